@@ -1,8 +1,10 @@
 // qolt2wpt: asks for a base name, converts BASE.qOLT.txt into BASE.wpt.
 //
 // Exit status: 0 after a complete conversion; 1 when either file cannot be
-// opened or no name was typed; -1 (255 on POSIX) when the input could not be
+// opened (BASE.wpt being the point list itself, through a link, counts as
+// such) or no name was typed; -1 (255 on POSIX) when the input could not be
 // read to its end or the waypoint file could not be written or closed.
+// Failed writes to standard output change nothing.
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -89,9 +91,11 @@ int convert_files(console& out, std::string_view base_name, char* name_buffer) {
         show_open_failure(out, input_name);
         return exit_open_failure;
     }
+    // BASE.wpt may be a link to the point list itself: it is refused like
+    // any output that cannot be opened, before anything is emptied.
     const std::string_view output_name = make_file_name(name_buffer, base_name, output_suffix);
     platform_file output_file;
-    if (platform_open_for_writing(output_name.data(), &output_file) != open_status::opened) {
+    if (platform_open_for_writing(output_name.data(), input_file, &output_file) != open_status::opened) {
         platform_close(input_file);
         show_open_failure(out, output_name);
         return exit_open_failure;
@@ -113,6 +117,7 @@ int convert_files(console& out, std::string_view base_name, char* name_buffer) {
 }
 
 int run() {
+    platform_make_refused_writes_fail();
     console out;
     out.file = platform_standard_output();
     out.is_terminal = platform_is_terminal(out.file);

@@ -1,7 +1,9 @@
 #include "platform.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +12,40 @@ namespace {
 
 int descriptor_of(platform_file file) { return static_cast<int>(file.handle); }
 
+// A descriptor left non-blocking by whoever started the tool answers EAGAIN
+// where a blocking one would wait: wait for it here. Returns false when the
+// wait itself fails.
+bool wait_until_ready(int fd, short events) {
+    pollfd ready{fd, events, 0};
+    for (;;) {
+        if (::poll(&ready, 1, -1) >= 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+bool would_block(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+
+// Regular files only: their identity says whether they are one file, and
+// they are the only kind that emptying can destroy.
+bool is_same_regular_file(const struct stat& opened, platform_file keep) {
+    struct stat kept {};
+    return ::fstat(descriptor_of(keep), &kept) == 0 && S_ISREG(kept.st_mode) && opened.st_dev == kept.st_dev &&
+           opened.st_ino == kept.st_ino;
+}
+
+bool empty_file(int fd) {
+    for (;;) {
+        if (::ftruncate(fd, 0) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
 }  // namespace
+
+void platform_make_refused_writes_fail() {
+    std::signal(SIGPIPE, SIG_IGN);  // the write fails with EPIPE instead
+    std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+}
 
 open_status platform_open_for_reading(const char* name, platform_file* file) {
     int fd;
@@ -29,28 +64,52 @@ open_status platform_open_for_reading(const char* name, platform_file* file) {
     return open_status::opened;
 }
 
-open_status platform_open_for_writing(const char* name, platform_file* file) {
+open_status platform_open_for_writing(const char* name, platform_file keep, platform_file* file) {
+    // Opened without O_TRUNC: whether the file may be emptied is decided on
+    // the open file, then ftruncate empties it.
     int fd;
     do {
-        fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return errno == EISDIR ? open_status::is_directory : open_status::failed;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        ::close(fd);
+        return open_status::failed;
+    }
+    if (S_ISREG(status.st_mode)) {
+        if (is_same_regular_file(status, keep)) {
+            ::close(fd);
+            return open_status::same_file;
+        }
+        if (!empty_file(fd)) {
+            ::close(fd);
+            return open_status::failed;
+        }
+    }
     file->handle = fd;
     return open_status::opened;
 }
 
 std::ptrdiff_t platform_read(platform_file file, unsigned char* buffer, std::size_t capacity) {
+    const int fd = descriptor_of(file);
     for (;;) {
-        const ssize_t count = ::read(descriptor_of(file), buffer, capacity);
+        const ssize_t count = ::read(fd, buffer, capacity);
         if (count >= 0) return count;
-        if (errno != EINTR) return -1;
+        if (errno == EINTR) continue;
+        if (!would_block(errno) || !wait_until_ready(fd, POLLIN)) return -1;
     }
 }
 
 bool platform_write_all(platform_file file, const unsigned char* bytes, std::size_t length) {
+    const int fd = descriptor_of(file);
     while (length > 0) {
-        const ssize_t count = ::write(descriptor_of(file), bytes, length);
+        const ssize_t count = ::write(fd, bytes, length);
         if (count < 0 && errno == EINTR) continue;
+        if (count < 0 && would_block(errno)) {
+            if (!wait_until_ready(fd, POLLOUT)) return false;
+            continue;
+        }
         if (count <= 0) return false;
         bytes += count;
         length -= static_cast<std::size_t>(count);

@@ -40,7 +40,20 @@ open_status failure_status(const char* name) {
     return open_status::failed;
 }
 
+// One file, whatever name it was opened by: the same volume and the same
+// file index. `keep` need not be a disk file; then nothing is the same as it.
+bool is_same_file(const BY_HANDLE_FILE_INFORMATION& opened, platform_file keep) {
+    BY_HANDLE_FILE_INFORMATION kept{};
+    return GetFileType(handle_of(keep)) == FILE_TYPE_DISK && GetFileInformationByHandle(handle_of(keep), &kept) &&
+           opened.dwVolumeSerialNumber == kept.dwVolumeSerialNumber && opened.nFileIndexHigh == kept.nFileIndexHigh &&
+           opened.nFileIndexLow == kept.nFileIndexLow;
+}
+
 }  // namespace
+
+// Windows fails a write to a pipe without reader, or past a quota, without
+// ending the process: nothing to change.
+void platform_make_refused_writes_fail() {}
 
 // The "A" functions: the typed bytes go to the system unchanged, as a name in
 // the ANSI code page (Shift_JIS on a Japanese Windows, as typed at its console).
@@ -52,10 +65,37 @@ open_status platform_open_for_reading(const char* name, platform_file* file) {
     return open_status::opened;
 }
 
-open_status platform_open_for_writing(const char* name, platform_file* file) {
-    const HANDLE handle =
-        CreateFileA(name, GENERIC_WRITE, share_everything, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+open_status platform_open_for_writing(const char* name, platform_file keep, platform_file* file) {
+    // OPEN_ALWAYS rather than CREATE_ALWAYS: whether the file may be emptied
+    // is decided on the open file, then SetEndOfFile empties it. Reading its
+    // attributes needs FILE_READ_ATTRIBUTES besides the right to write.
+    const HANDLE handle = CreateFileA(name, GENERIC_WRITE | FILE_READ_ATTRIBUTES, share_everything, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return failure_status(name);
+    const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+    // Only a file on disk can be emptied and lost; NUL, a console or a pipe
+    // is used as it is.
+    if (GetFileType(handle) == FILE_TYPE_DISK) {
+        BY_HANDLE_FILE_INFORMATION opened{};
+        if (!GetFileInformationByHandle(handle, &opened)) {
+            CloseHandle(handle);
+            return open_status::failed;
+        }
+        if (is_same_file(opened, keep)) {
+            CloseHandle(handle);
+            return open_status::same_file;
+        }
+        // CREATE_ALWAYS refuses an existing hidden or system file with
+        // ERROR_ACCESS_DENIED; so does this open, as it always has.
+        if (existed && (opened.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0) {
+            CloseHandle(handle);
+            return open_status::failed;
+        }
+        if (!SetEndOfFile(handle)) {
+            CloseHandle(handle);
+            return open_status::failed;
+        }
+    }
     *file = file_of(handle);
     return open_status::opened;
 }

@@ -120,23 +120,46 @@ struct tool_run {
     std::string console;  // everything written to standard output
 };
 
-// Runs the tool in `dir` with `typed` as its standard input and standard
-// output going to a file, so it is not a terminal.
-tool_run run_tool(const fs::path& dir, std::string_view typed) {
+// Where the tool's standard output goes.
+enum class console_output {
+    file,                 // a scratch file, read back after the run
+    pipe_without_reader,  // a pipe whose reader has gone: every write fails
+};
+
+// The child's signal dispositions as a shell gives them: an ignored SIGPIPE
+// or SIGXFSZ would be inherited through exec and hide whether the tool
+// copes with them itself.
+void restore_default_signals() {
+    std::signal(SIGPIPE, SIG_DFL);
+    std::signal(SIGXFSZ, SIG_DFL);
+}
+
+// Runs the tool in `dir` with `typed` as its standard input; its standard
+// output is not a terminal.
+tool_run run_tool(const fs::path& dir, std::string_view typed, console_output console = console_output::file) {
     scratch_file input(typed);
     scratch_file output;
+    int output_fd = output.fd();
+    int pipe_ends[2] = {-1, -1};
+    if (console == console_output::pipe_without_reader) {
+        if (::pipe(pipe_ends) != 0) throw fs::filesystem_error("pipe", std::error_code(errno, std::generic_category()));
+        ::close(pipe_ends[0]);
+        output_fd = pipe_ends[1];
+    }
     std::vector<std::string> words = tool_command();
     const std::vector<char*> argv = exec_arguments(words);
     const std::string dir_name = dir.string();
     const pid_t pid = ::fork();
     if (pid < 0) throw fs::filesystem_error("fork", std::error_code(errno, std::generic_category()));
     if (pid == 0) {
+        restore_default_signals();
         if (::chdir(dir_name.c_str()) == 0 && ::dup2(input.fd(), STDIN_FILENO) >= 0 &&
-            ::dup2(output.fd(), STDOUT_FILENO) >= 0) {
+            ::dup2(output_fd, STDOUT_FILENO) >= 0) {
             ::execvp(argv[0], argv.data());
         }
         ::_exit(127);  // could not be started, as a shell reports it
     }
+    if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
     const int status = wait_for_exit(pid);
     return {status, output.contents()};
 }
@@ -312,6 +335,58 @@ TEST(EndToEnd, RefusesWithStatus1AndCreatesNothing) {
     }
 }
 
+TEST(EndToEnd, RefusesToWriteOverThePointListItself) {
+    // BASE.wpt may be another name of the point list: emptying it would lose
+    // the list and convert nothing. The tool refuses as for any output it
+    // cannot open, and the list keeps every byte.
+    const struct {
+        const char* name;
+        void (*link)(const fs::path& target, const fs::path& link);
+    } cases[] = {
+        {"symbolic link", [](const fs::path& target, const fs::path& link) { fs::create_symlink(target.filename(), link); }},
+        {"hard link", [](const fs::path& target, const fs::path& link) { fs::create_hard_link(target, link); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir dir;
+        write_bytes(dir.path() / "same.qOLT.txt", one_point);
+        c.link(dir.path() / "same.qOLT.txt", dir.path() / "same.wpt");
+        const std::vector<std::string> tree_before = list_tree(dir.path());
+
+        const tool_run run = run_tool(dir.path(), "same\n");
+
+        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(run.console, banner + prompt + open_failure("same.wpt"));
+        EXPECT_EQ(read_bytes(dir.path() / "same.qOLT.txt"), one_point);
+        EXPECT_EQ(list_tree(dir.path()), tree_before);
+    }
+}
+
+TEST(EndToEnd, ClosedConsolePipeKeepsTheStatus) {
+    // "printf 'name\n' | qolt2wpt | true": the reader of standard output is
+    // gone before the tool writes to it. Failed console writes are ignored,
+    // so the status is that of the conversion, and the waypoint file is whole.
+    const struct {
+        const char* name;
+        std::optional<std::string> point_list;
+        int exit_status;
+        std::optional<std::string> waypoint_file;
+    } cases[] = {
+        {"conversion", one_point, 0, title_header("piped") + one_point_lines},
+        {"missing point list", std::nullopt, 1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir dir;
+        if (c.point_list) write_bytes(dir.path() / "piped.qOLT.txt", *c.point_list);
+
+        const tool_run run = run_tool(dir.path(), "piped\n", console_output::pipe_without_reader);
+
+        EXPECT_EQ(run.exit_status, c.exit_status);
+        EXPECT_EQ(read_bytes(dir.path() / "piped.wpt"), c.waypoint_file);
+    }
+}
+
 TEST(EndToEndPosixOnly, FailedWriteGivesStatus255WithoutMessage) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     temp_dir dir;
@@ -321,6 +396,20 @@ TEST(EndToEndPosixOnly, FailedWriteGivesStatus255WithoutMessage) {
     const tool_run run = run_tool(dir.path(), "full\n");
 
     EXPECT_EQ(run.exit_status, 255);
+    EXPECT_EQ(run.console, banner + prompt);
+}
+
+TEST(EndToEndPosixOnly, BothNamesLeadingToOneDeviceStillConvert) {
+    // Only a regular file can be emptied and lost: two names of one device
+    // are not refused. The point list /dev/null is empty, and so is the
+    // conversion.
+    temp_dir dir;
+    fs::create_symlink("/dev/null", dir.path() / "device.qOLT.txt");
+    fs::create_symlink("/dev/null", dir.path() / "device.wpt");
+
+    const tool_run run = run_tool(dir.path(), "device\n");
+
+    EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.console, banner + prompt);
 }
 

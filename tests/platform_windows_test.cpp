@@ -86,6 +86,9 @@ read_result read_all(platform_file file, std::size_t capacity) {
     }
 }
 
+// No file to keep: an invalid handle, which is no disk file.
+const platform_file no_file{reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)};
+
 bool write_text(platform_file file, std::string_view bytes) {
     return platform_write_all(file, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
@@ -131,7 +134,7 @@ TEST(PlatformWindows, OpenForWritingCreatesOrEmpties) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         platform_file file{};
-        ASSERT_EQ(platform_open_for_writing(c.name.c_str(), &file), c.status);
+        ASSERT_EQ(platform_open_for_writing(c.name.c_str(), no_file, &file), c.status);
         if (c.status != open_status::opened) {
             EXPECT_EQ(read_file(c.name), std::nullopt);  // nothing was made in its place
             continue;
@@ -143,11 +146,49 @@ TEST(PlatformWindows, OpenForWritingCreatesOrEmpties) {
     }
 }
 
+TEST(PlatformWindows, OpenForWritingKeepsTheFileToKeep) {
+    // The waypoint file may be another name of the open point list: a hard
+    // link, or the very same name. It is refused before anything is emptied.
+    // An existing hidden file is refused as CREATE_ALWAYS refuses it.
+    scratch_directory dir;
+    const std::string point_list = dir / "list.qOLT.txt";
+    write_file(point_list, "Label A\r\n");
+    ASSERT_TRUE(CreateHardLinkA((dir / "linked.wpt").c_str(), point_list.c_str(), nullptr));
+    write_file(dir / "other.wpt", "old\r\n");
+    write_file(dir / "hidden.wpt", "hidden\r\n");
+    ASSERT_TRUE(SetFileAttributesA((dir / "hidden.wpt").c_str(), FILE_ATTRIBUTE_HIDDEN));
+    platform_file keep{};
+    ASSERT_EQ(platform_open_for_reading(point_list.c_str(), &keep), open_status::opened);
+    const struct {
+        std::string name;
+        open_status status;
+        std::string bytes_after;  // of the file behind the name, once closed
+    } cases[] = {
+        {dir / "linked.wpt", open_status::same_file, "Label A\r\n"},
+        {point_list, open_status::same_file, "Label A\r\n"},
+        {dir / "other.wpt", open_status::opened, ""},
+        {dir / "hidden.wpt", open_status::failed, "hidden\r\n"},
+        {"NUL", open_status::opened, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform_file file{};
+        EXPECT_EQ(platform_open_for_writing(c.name.c_str(), keep, &file), c.status);
+        if (c.status == open_status::opened) {
+            EXPECT_TRUE(platform_close(file));
+        }
+        if (c.name != "NUL") {
+            EXPECT_EQ(read_file(c.name), c.bytes_after);
+        }
+    }
+    EXPECT_TRUE(platform_close(keep));
+}
+
 TEST(PlatformWindows, FilesKeepEveryByteBothWays) {
     scratch_directory dir;
     const std::string name = dir / "bytes.bin";
     platform_file out{};
-    ASSERT_EQ(platform_open_for_writing(name.c_str(), &out), open_status::opened);
+    ASSERT_EQ(platform_open_for_writing(name.c_str(), no_file, &out), open_status::opened);
     // Written in two pieces, then a block larger than any read buffer.
     const std::string large(70000, '\n');
     EXPECT_TRUE(write_text(out, awkward_bytes.substr(0, 5)));
@@ -186,7 +227,7 @@ TEST(PlatformWindows, OpenFilesAreSharedWithOtherProcesses) {
 
     const std::string output_name = dir / "shared.wpt";
     platform_file out{};
-    ASSERT_EQ(platform_open_for_writing(output_name.c_str(), &out), open_status::opened);
+    ASSERT_EQ(platform_open_for_writing(output_name.c_str(), no_file, &out), open_status::opened);
     EXPECT_TRUE(write_text(out, "H\n"));
     EXPECT_EQ(read_file(output_name), "H\n");
     EXPECT_TRUE(platform_close(out));
@@ -196,7 +237,7 @@ TEST(PlatformWindows, ReadErrorIsMinusOne) {
     scratch_directory dir;
     const std::string name = dir / "write-only.wpt";
     platform_file out{};
-    ASSERT_EQ(platform_open_for_writing(name.c_str(), &out), open_status::opened);
+    ASSERT_EQ(platform_open_for_writing(name.c_str(), no_file, &out), open_status::opened);
     unsigned char buffer[16];
     EXPECT_EQ(platform_read(out, buffer, sizeof buffer), -1);
     EXPECT_TRUE(platform_close(out));
@@ -234,7 +275,7 @@ TEST(PlatformWindows, OnlyAConsoleIsATerminal) {
     scratch_directory dir;
     const std::string name = dir / "plain.wpt";
     platform_file file{};
-    ASSERT_EQ(platform_open_for_writing(name.c_str(), &file), open_status::opened);
+    ASSERT_EQ(platform_open_for_writing(name.c_str(), no_file, &file), open_status::opened);
     EXPECT_FALSE(platform_is_terminal(file));
     EXPECT_TRUE(platform_close(file));
 
