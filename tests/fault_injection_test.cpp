@@ -34,32 +34,100 @@ namespace fs = std::filesystem;
 using namespace qolt2wpt::testing_support;
 
 // What standard input the tool gets.
-enum class standard_input { typed, closed, directory };
+enum class standard_input {
+    typed,                     // a file holding the typed bytes
+    closed,                    // no descriptor 0 at all
+    directory,                 // a folder, whose reads fail
+    nonblocking_pipe_typed_late,  // an O_NONBLOCK pipe, typed into by type_late()
+};
+
+// How the tool is started, beyond its working directory.
+struct tool_setup {
+    std::string typed;
+    standard_input input = standard_input::typed;
+    std::optional<rlim_t> file_size_limit;       // RLIMIT_FSIZE, in bytes
+    std::vector<std::string> extra_environment;  // "NAME=value" entries
+    // Standard output an O_NONBLOCK pipe, read by read_console_late(),
+    // instead of a scratch file.
+    bool console_nonblocking_pipe = false;
+};
+
+// The environment of this process with `extra` added.
+std::vector<std::string> environment_with(const std::vector<std::string>& extra) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) entries.emplace_back(*entry);
+    entries.insert(entries.end(), extra.begin(), extra.end());
+    return entries;
+}
 
 // The tool started in `dir`; its console output goes to a scratch file.
 class tool_process {
 public:
     tool_process(const fs::path& dir, std::string_view typed, standard_input kind = standard_input::typed)
-        : output_(scratch_descriptor("")) {
-        const int input = kind == standard_input::typed       ? scratch_descriptor(typed)
-                          : kind == standard_input::directory ? ::open(dir.c_str(), O_RDONLY | O_DIRECTORY)
-                                                              : -1;
+        : tool_process(dir, tool_setup{std::string(typed), kind, std::nullopt, {}}) {}
+
+    tool_process(const fs::path& dir, const tool_setup& setup) : output_(scratch_descriptor("")) {
+        // The test writes into pipes the tool may have left: a failed write,
+        // not the end of the test.
+        std::signal(SIGPIPE, SIG_IGN);
+        int console = output_;
+        if (setup.console_nonblocking_pipe) {
+            int ends[2];
+            if (::pipe(ends) != 0) throw fs::filesystem_error("pipe", std::error_code(errno, std::generic_category()));
+            ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+            console_reader_ = ends[0];
+            console = ends[1];
+        }
+        int input = -1;
+        switch (setup.input) {
+            case standard_input::typed: input = scratch_descriptor(setup.typed); break;
+            case standard_input::closed: break;
+            case standard_input::directory: input = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY); break;
+            case standard_input::nonblocking_pipe_typed_late: {
+                int ends[2];
+                if (::pipe(ends) != 0) throw fs::filesystem_error("pipe", std::error_code(errno, std::generic_category()));
+                ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+                input = ends[0];
+                typing_ = ends[1];
+                break;
+            }
+        }
+        std::vector<std::string> environment = environment_with(setup.extra_environment);
+        std::vector<char*> envp;
+        for (std::string& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
         const std::string dir_name = dir.string();
         pid_ = ::fork();
         if (pid_ < 0) throw fs::filesystem_error("fork", std::error_code(errno, std::generic_category()));
         if (pid_ == 0) {
-            const bool ready = ::chdir(dir_name.c_str()) == 0 && ::dup2(output_, STDOUT_FILENO) >= 0 &&
-                               (input < 0 ? ::close(STDIN_FILENO) == 0 : ::dup2(input, STDIN_FILENO) >= 0);
-            if (ready) ::execl(QOLT2WPT_TOOL_PATH, QOLT2WPT_TOOL_PATH, static_cast<char*>(nullptr));
+            // The dispositions a shell gives: an ignored SIGPIPE or SIGXFSZ
+            // would pass through exec and hide whether the tool copes itself.
+            std::signal(SIGPIPE, SIG_DFL);
+            std::signal(SIGXFSZ, SIG_DFL);
+            if (typing_ >= 0) ::close(typing_);
+            if (console_reader_ >= 0) ::close(console_reader_);
+            bool ready = ::chdir(dir_name.c_str()) == 0 && ::dup2(console, STDOUT_FILENO) >= 0 &&
+                         (input < 0 ? ::close(STDIN_FILENO) == 0 : ::dup2(input, STDIN_FILENO) >= 0);
+            if (ready && setup.file_size_limit) {
+                const rlimit limit{*setup.file_size_limit, *setup.file_size_limit};
+                ready = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+            }
+            if (ready) {
+                char* const argv[] = {const_cast<char*>(QOLT2WPT_TOOL_PATH), nullptr};
+                ::execve(QOLT2WPT_TOOL_PATH, argv, envp.data());
+            }
             ::_exit(127);
         }
         if (input >= 0) ::close(input);
+        if (console != output_) ::close(console);
     }
     ~tool_process() {
         if (pid_ > 0) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
+        if (typing_ >= 0) ::close(typing_);
+        if (console_reader_ >= 0) ::close(console_reader_);
         ::close(output_);
     }
     tool_process(const tool_process&) = delete;
@@ -67,8 +135,9 @@ public:
 
     pid_t pid() const { return pid_; }
 
-    // Waits for the end; the exit status (0-255), or -1 after a signal. The
-    // generous limit only keeps a hung tool from stalling the run.
+    // Waits for the end; the exit status (0-255), 128 + the signal after a
+    // signal, or -1 when the time ran out. The generous limit only keeps a
+    // hung tool from stalling the run.
     int wait(std::chrono::seconds limit = std::chrono::seconds(120)) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         int status = 0;
@@ -89,7 +158,8 @@ public:
         }
         pid_ = -1;
         peak_rss_kib_ = usage.ru_maxrss;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        // As a shell reports it: 128 + the signal that ended the tool.
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
     void kill() {
@@ -98,6 +168,28 @@ public:
         ::waitpid(pid_, &status, 0);
         pid_ = -1;
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the tool ended before it was killed";
+    }
+
+    // For standard_input::nonblocking_pipe_typed_late: types `text` into the
+    // pipe, then closes it, as a user who types the name and then Ctrl-D.
+    void type_late(std::string_view text) {
+        EXPECT_EQ(::write(typing_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ::close(typing_);
+        typing_ = -1;
+    }
+
+    // For console_nonblocking_pipe: everything the tool writes to standard
+    // output, read until it closes the pipe.
+    std::string read_console_late() {
+        std::string bytes;
+        char buffer[4096];
+        ssize_t count;
+        while ((count = ::read(console_reader_, buffer, sizeof buffer)) != 0) {
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0) break;
+            bytes.append(buffer, static_cast<std::size_t>(count));
+        }
+        return bytes;
     }
 
     std::string console() const { return descriptor_contents(output_); }
@@ -111,6 +203,8 @@ public:
 
 private:
     int output_;
+    int typing_ = -1;          // the write end of the pipe typed into late
+    int console_reader_ = -1;  // the read end of a standard output pipe
     pid_t pid_ = -1;
     long peak_rss_kib_ = 0;
     long peak_hwm_kib_ = 0;
@@ -150,6 +244,16 @@ std::string generated_point_list(std::size_t size) {
 
 std::size_t count_lf(std::string_view bytes) {
     return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+}
+
+// The waypoint file of an undisturbed conversion of `point_list` typed as
+// `base_name`.
+std::string complete_output(const std::string& point_list, const std::string& base_name) {
+    temp_dir dir;
+    write_bytes(dir.path() / (base_name + ".qOLT.txt"), point_list);
+    tool_process tool(dir.path(), base_name + "\n");
+    EXPECT_EQ(tool.wait(), 0);
+    return read_bytes(dir.path() / (base_name + ".wpt")).value_or("");
 }
 
 TEST(FaultInjection, FullDiskGivesStatus255AndLeavesInputUntouched) {
@@ -346,6 +450,113 @@ TEST(FaultInjection, KilledRunLeavesWholeBlocksOfTheFullOutput) {
     EXPECT_LT(written.size(), full_output.size());
     EXPECT_EQ((written.size() - count_lf(written)) % 4096, 0u) << written.size() << " bytes written";
     EXPECT_TRUE(full_output.compare(0, written.size(), written) == 0) << "not a prefix of the full output";
+}
+
+TEST(FaultInjection, WaypointFifoWhoseReaderLeavesGivesStatus255) {
+    // BASE.wpt is a FIFO; its reader takes one read and goes. The next write
+    // fails (on POSIX it would raise SIGPIPE, which must not end the tool):
+    // the loop stops there and the status is that of a failed write.
+    const std::string point_list = generated_point_list(300 * 1024);
+    const std::string full_output = complete_output(point_list, "fifo");
+    temp_dir dir;
+    write_bytes(dir.path() / "fifo.qOLT.txt", point_list);
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo.wpt").c_str(), 0600), 0);
+
+    tool_process tool(dir.path(), "fifo\n");
+    // Opening blocks until the tool opens the other end.
+    const int reader = ::open((dir.path() / "fifo.wpt").c_str(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+    char buffer[4096];
+    const ssize_t count = ::read(reader, buffer, sizeof buffer);
+    ::close(reader);
+
+    EXPECT_EQ(tool.wait(), 255);
+    EXPECT_EQ(tool.console(), banner + prompt);
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(full_output.compare(0, static_cast<std::size_t>(count), buffer, static_cast<std::size_t>(count)), 0)
+        << "not a prefix of the full output";
+    EXPECT_EQ(read_bytes(dir.path() / "fifo.qOLT.txt"), point_list);
+}
+
+TEST(FaultInjection, FileSizeLimitGivesStatus255) {
+    // "ulimit -f 16": the file may not grow past 16384 bytes. The write that
+    // crosses the limit is cut there by the system, the next one fails (on
+    // POSIX it would raise SIGXFSZ, which must not end the tool), and the
+    // loop stops: the file is exactly the first 16384 bytes of the full
+    // output, whole blocks and the head of the block that crossed.
+    constexpr rlim_t limit = 16 * 1024;
+    const std::string point_list = generated_point_list(300 * 1024);
+    const std::string full_output = complete_output(point_list, "limit");
+    temp_dir dir;
+    write_bytes(dir.path() / "limit.qOLT.txt", point_list);
+
+    tool_process tool(dir.path(), tool_setup{"limit\n", standard_input::typed, limit, {}});
+
+    EXPECT_EQ(tool.wait(), 255);
+    EXPECT_EQ(tool.console(), banner + prompt);
+    const std::string written = read_bytes(dir.path() / "limit.wpt").value_or("");
+    EXPECT_EQ(written.size(), limit);
+    EXPECT_TRUE(written == full_output.substr(0, limit)) << "not the head of the full output";
+    EXPECT_EQ(read_bytes(dir.path() / "limit.qOLT.txt"), point_list);
+}
+
+TEST(FaultInjection, NonBlockingConsoleIsWaitedOn) {
+    // A parent may leave the console non-blocking (O_NONBLOCK on a pipe or a
+    // terminal). A read that would wait is not the end of the input, and a
+    // write that would wait is not a failed write: the tool waits.
+    {
+        SCOPED_TRACE("the name is typed half a second after the prompt");
+        temp_dir dir;
+        write_bytes(dir.path() / "late.qOLT.txt", "Label A\nData = 1,2)\n");
+        tool_process tool(dir.path(), tool_setup{"", standard_input::nonblocking_pipe_typed_late, std::nullopt, {}});
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        tool.type_late("late\n");
+        EXPECT_EQ(tool.wait(), 0);
+        EXPECT_EQ(tool.console(), banner + prompt);
+        EXPECT_EQ(read_bytes(dir.path() / "late.wpt"),
+                  title_header("late") + column_header + record("1.0000000", "2.0000000", "A"));
+    }
+    {
+        // The message naming a 100000-byte name is larger than a pipe holds.
+        SCOPED_TRACE("standard output is read half a second late");
+        const std::string name(100000, 'n');
+        temp_dir dir;
+        tool_setup setup{name + "\n", standard_input::typed, std::nullopt, {}};
+        setup.console_nonblocking_pipe = true;
+        tool_process tool(dir.path(), setup);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_EQ(tool.read_console_late(), banner + prompt + open_failure(name + ".qOLT.txt"));
+        EXPECT_EQ(tool.wait(), 1);
+    }
+}
+
+TEST(FaultInjection, FailedCloseOfTheWaypointFileGivesStatus255) {
+    // close() reports an error for one of the two files (a preloaded close
+    // that fails after closing). The waypoint file's close decides the
+    // status; the point list's close does not count.
+    const std::string point_list = "Label A\nData = 1,2)\n";
+    const struct {
+        const char* failing_suffix;
+        int exit_status;
+    } cases[] = {
+        {".wpt", 255},
+        {".qOLT.txt", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing_suffix);
+        temp_dir dir;
+        write_bytes(dir.path() / "close.qOLT.txt", point_list);
+        const tool_setup setup{"close\n", standard_input::typed, std::nullopt,
+                               {std::string("LD_PRELOAD=") + QOLT2WPT_CLOSE_FAILURE_PRELOAD,
+                                std::string("QOLT2WPT_FAIL_CLOSE_SUFFIX=") + c.failing_suffix}};
+
+        tool_process tool(dir.path(), setup);
+
+        EXPECT_EQ(tool.wait(), c.exit_status);
+        EXPECT_EQ(tool.console(), banner + prompt);
+        EXPECT_EQ(read_bytes(dir.path() / "close.wpt"),
+                  title_header("close") + column_header + record("1.0000000", "2.0000000", "A"));
+    }
 }
 
 }  // namespace
