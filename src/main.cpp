@@ -21,12 +21,12 @@ namespace {
 // Console texts in Shift_JIS.
 // "ZR.qOLT.txtからWPTファイルを生成します\n": Generates a WPT file from ZR.qOLT.txt.
 constexpr std::string_view banner =
-    "ZR.qOLT.txt\x82\xa9\x82\xe7WPT\x83t\x83@\x83" "C\x83\x8b\x82\xf0\x90\xb6\x90\xac\x82\xb5\x82\xdc\x82\xb7\n";
+    "ZR.qOLT.txt\x82\xa9\x82\xe7WPT\x83t\x83@\x83\x43\x83\x8b\x82\xf0\x90\xb6\x90\xac\x82\xb5\x82\xdc\x82\xb7\n";
 // "Input file (\".qOLT.txt\"はいりません) >> ": Input file (do not type the
 // ".qOLT.txt" suffix); the name is typed on the same line.
 constexpr std::string_view prompt = "Input file (\".qOLT.txt\"\x82\xcd\x82\xa2\x82\xe8\x82\xdc\x82\xb9\x82\xf1) >> ";
 // "ファイルを開けません(" ... ")\n": Cannot open the file (name).
-constexpr std::string_view open_failure_start = "\x83t\x83@\x83" "C\x83\x8b\x82\xf0\x8a" "J\x82\xaf\x82\xdc\x82\xb9\x82\xf1(";
+constexpr std::string_view open_failure_start = "\x83t\x83@\x83\x43\x83\x8b\x82\xf0\x8aJ\x82\xaf\x82\xdc\x82\xb9\x82\xf1(";
 constexpr std::string_view open_failure_end = ")\n";
 
 constexpr std::string_view input_suffix = ".qOLT.txt";

@@ -49,7 +49,9 @@ TEST(ConsoleInput, FirstWordDelimitedBySixWhiteSpaceBytes) {
         {"track", word_status::word, "track"},              // the end of input ends the word
         {"dir/sub/track.qOLT.txt\n", word_status::word, "dir/sub/track.qOLT.txt"},
         {"\x93\x8c\x8b\x9e\x81\x40\x83^\n", word_status::word, "\x93\x8c\x8b\x9e\x81\x40\x83^"},  // 0x81 0x40, a full-width space, stays
-        {"a\xa0" "b\x85" "c\n", word_status::word, "a\xa0" "b\x85" "c"},  // no byte from 0x80 up is white space
+        // No byte from 0x80 up is white space: 0xA0 and 0x85, in octal so that
+        // the letters after them stay letters.
+        {"a\240b\205c\n", word_status::word, "a\240b\205c"},
         {std::string("ab\0cd ef", 8), word_status::word, "ab"},  // a NUL ends the name
         {"", word_status::no_word, ""},
         {" \n\t\r\n", word_status::no_word, ""},

@@ -225,7 +225,8 @@ TEST(EndToEnd, ReadsPointListLinesAsTextModeFgets) {
     } cases[] = {
         {"empty file", "", ""},
         {"last line without LF is dropped", "Label A\nData = 1,2)\nData = 3,4)", column_header + record_1_2},
-        {"first Ctrl-Z ends the file", "Label A\nData = 1,2)\n\x1a" "Data = 3,4)\n\x1a", column_header + record_1_2},
+        // \032 is Ctrl-Z, in octal so that the D after it stays a letter.
+        {"first Ctrl-Z ends the file", "Label A\nData = 1,2)\n\032Data = 3,4)\n\032", column_header + record_1_2},
         {"last line of exactly 255 bytes without LF is kept", "Label A\n" + data_line_255,
          column_header + "W  _      N 5.0000000 E  6.0000000 01-JAN-00 00:00:00     0 A\r\n"},
         {"a long line is handled as 255-byte pieces", "Label " + long_label + "Data = 7,8)\n",

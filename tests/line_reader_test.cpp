@@ -88,7 +88,7 @@ TEST(ByteDelivery, FollowsTheReadingRules) {
         {"LF CR is not a pair", "a\n\rb\n", {"a\n", "\rb\n"}},
         {"the first Ctrl-Z ends the file", "a\nb\x1a\nc\n", {"a\n"}},
         {"a CR before Ctrl-Z is a lone CR", "a\r\x1a\n", {}},
-        {"Ctrl-Z first: an empty file", "\x1a" "Data\n", {}},
+        {"Ctrl-Z first: an empty file", "\032Data\n", {}},  // \032: Ctrl-Z in octal, before a hex digit
         {"NUL bytes are delivered", std::string("a\0b\n", 4), {std::string("a\0b\n", 4)}},
         {"bytes from 0x80 up are delivered", "\x82\xa0\x1b\xff\n", {"\x82\xa0\x1b\xff\n"}},
         {"an empty file", "", {}},

@@ -187,22 +187,24 @@ TEST(NumberText, OnlyTheSixWhiteSpaceBytesAreSkipped) {
         {"\r7", 7.0},
         {" 7", 7.0},
         {" \t\n\v\f\r -7", -7.0},
-        // Anything else stops the reading before a digit is seen.
-        {"\0" "7"sv, 0.0},
-        {"\x08" "7", 0.0},
-        {"\x0E" "7", 0.0},
-        {"\x1F" "7", 0.0},
-        {"\x80" "7", 0.0},
-        {"\x85" "7", 0.0},   // NEL in some character sets
-        {"\xA0" "7", 0.0},   // no-break space in Latin-1
-        {"\x81\x40" "7", 0.0},  // the Shift_JIS ideographic space
-        {"\xFF" "7", 0.0},
+        // Anything else stops the reading before a digit is seen (\x37 is the
+        // digit 7, written so that it cannot join the escape before it).
+        {"\0\x37"sv, 0.0},
+        {"\x08\x37", 0.0},
+        {"\x0E\x37", 0.0},
+        {"\x1F\x37", 0.0},
+        {"\x80\x37", 0.0},
+        {"\x85\x37", 0.0},   // NEL in some character sets
+        {"\xA0\x37", 0.0},   // no-break space in Latin-1
+        {"\x81\x40\x37", 0.0},  // the Shift_JIS ideographic space
+        {"\xFF\x37", 0.0},
         {"- 7", 0.0},  // no space between the sign and the digits
     });
 }
 
 TEST(NumberText, NumberEndsWhereItsFormEnds) {
     expect_all({
+        // An exponent letter without its digits is not part of the number.
         {"12e", 12.0},
         {"12e+", 12.0},
         {"12E-", 12.0},
@@ -211,12 +213,14 @@ TEST(NumberText, NumberEndsWhereItsFormEnds) {
         {"12e 3", 12.0},
         {"12ex", 12.0},
         {"12e+-3", 12.0},
+        // A second exponent, point or sign ends it.
         {"1e2e3", 100.0},
         {"1e2.5", 100.0},
         {"1.2.3", 1.2},
         {"1-2", 1.0},
         {"1+2", 1.0},
         {"-1-2", -1.0},
+        // So does anything else after the digits.
         {"1,5", 1.0},
         {"35.5 139.7", 35.5},
         {"35.5\n", 35.5},
@@ -231,6 +235,7 @@ TEST(NumberText, NumberEndsWhereItsFormEnds) {
 
 TEST(NumberText, NoDigitReadsAsPositiveZero) {
     expect_all({
+        // Nothing, or a sign or point alone.
         {"", 0.0},
         {"   ", 0.0},
         {"-", 0.0},
@@ -238,11 +243,13 @@ TEST(NumberText, NoDigitReadsAsPositiveZero) {
         {".", 0.0},
         {"-.", 0.0},
         {"+.", 0.0},
+        // An exponent without a mantissa, or two signs.
         {"-.e5", 0.0},
         {"-e5", 0.0},
         {"e5", 0.0},
         {"--5", 0.0},
         {"+-5", 0.0},
+        // Words and letters.
         {"inf", 0.0},
         {"-inf", 0.0},
         {"INFINITY", 0.0},

@@ -21,8 +21,9 @@ namespace {
 using namespace std::string_literals;
 
 // Every byte the C runtime's text mode would change: CR LF, a lone LF or CR,
-// Ctrl-Z, NUL, and bytes from 0x80 up.
-const std::string awkward_bytes = "a\r\nb\nc\rd\x1a" "e\0f\x82\xa0\xff\r\n"s;
+// Ctrl-Z (octal \032, so that the "e" after it is no hex digit), NUL, and
+// bytes from 0x80 up.
+const std::string awkward_bytes = "a\r\nb\nc\rd\032e\0f\x82\xa0\xff\r\n"s;
 
 // A fresh directory under the system's temporary directory, removed with its
 // contents at the end of the test.

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 std::string open_failure(std::string_view file_name) {
-    return "\x83t\x83@\x83" "C\x83\x8b\x82\xf0\x8a" "J\x82\xaf\x82\xdc\x82\xb9\x82\xf1("s + std::string(file_name) +
+    return "\x83t\x83@\x83\x43\x83\x8b\x82\xf0\x8aJ\x82\xaf\x82\xdc\x82\xb9\x82\xf1("s + std::string(file_name) +
            ")\r\n";
 }
 

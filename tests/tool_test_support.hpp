@@ -17,7 +17,7 @@ namespace qolt2wpt::testing_support {
 //
 // "ZR.qOLT.txtからWPTファイルを生成します": Generates a WPT file from ZR.qOLT.txt.
 inline const std::string banner =
-    "ZR.qOLT.txt\x82\xa9\x82\xe7WPT\x83t\x83@\x83" "C\x83\x8b\x82\xf0\x90\xb6\x90\xac\x82\xb5\x82\xdc\x82\xb7\r\n";
+    "ZR.qOLT.txt\x82\xa9\x82\xe7WPT\x83t\x83@\x83\x43\x83\x8b\x82\xf0\x90\xb6\x90\xac\x82\xb5\x82\xdc\x82\xb7\r\n";
 // "Input file (".qOLT.txt"はいりません) >> ": Input file (the .qOLT.txt suffix
 // is not to be typed). No line end: the name is typed after it.
 inline const std::string prompt = "Input file (\".qOLT.txt\"\x82\xcd\x82\xa2\x82\xe8\x82\xdc\x82\xb9\x82\xf1) >> ";
