@@ -22,8 +22,11 @@ int main(int argc, char** argv) {
     }
     const char* line_end = crlf ? "\r\n" : "\n";
     // Place names: ASCII with spaces, and Shift_JIS ("Tokyo Tower", "Mount Fuji").
-    const char* names[] = {"Tokyo Station", "Shibuya Crossing", "Lake Ashi north shore",
-                           "\x93\x8c\x8b\x9e\x83^\x83\x8f\x81[", "\x95\x78\x8e\x6d\x8e\x52 \x8c\xdc\x8d\x87\x96\xda",
+    const char* names[] = {"Tokyo Station",
+                           "Shibuya Crossing",
+                           "Lake Ashi north shore",
+                           "\x93\x8c\x8b\x9e\x83^\x83\x8f\x81[",
+                           "\x95\x78\x8e\x6d\x8e\x52 \x8c\xdc\x8d\x87\x96\xda",
                            "Trail head 7"};
     std::mt19937_64 random(42);
     unsigned long long written = 0;

@@ -23,9 +23,14 @@ using namespace qolt2wpt;
 const std::array<std::string_view, 8> typical_texts = {"35.681236",    "-139.7671248", "35.65858055", "-122.419416",
                                                        "139.74543295", "51.5007292",   "-0.1246254",  "2.294481"};
 // Texts that leave the common path: 19+ digits, exact ties, exponents.
-const std::array<std::string_view, 8> hard_texts = {
-    "4503599627370497.5", "9007199254740995", "45.000000000000010658141036401502788066864013671875",
-    "1.2345678901234567890123", "3.5D2", "-7.25e-3", "123456789012345678901", "0.000000000000000000012345"};
+const std::array<std::string_view, 8> hard_texts = {"4503599627370497.5",
+                                                    "9007199254740995",
+                                                    "45.000000000000010658141036401502788066864013671875",
+                                                    "1.2345678901234567890123",
+                                                    "3.5D2",
+                                                    "-7.25e-3",
+                                                    "123456789012345678901",
+                                                    "0.000000000000000000012345"};
 
 template <std::size_t N>
 void convert_texts(benchmark::State& state, const std::array<std::string_view, N>& texts) {
@@ -76,7 +81,8 @@ std::ptrdiff_t read_memory(void* source, unsigned char* buffer, std::size_t capa
 void BM_ReadLine(benchmark::State& state) {
     std::string file;
     const bool crlf = state.range(0) != 0;
-    for (int i = 0; i < 20000; ++i) file += crlf ? "Data = 35.6812362,-139.7671248)\r\n" : "Data = 35.6812362,-139.7671248)\n";
+    for (int i = 0; i < 20000; ++i)
+        file += crlf ? "Data = 35.6812362,-139.7671248)\r\n" : "Data = 35.6812362,-139.7671248)\n";
     std::vector<unsigned char> buffer(1 << 16);
     std::int64_t lines = 0;
     for (auto _ : state) {
@@ -112,7 +118,8 @@ void BM_ConvertInMemory(benchmark::State& state) {
         memory_file source{&file, 0};
         point_list_input input = start_point_list_input(read_memory, &source, buffer.data(), buffer.size());
         crlf_output output;
-        start_crlf_output(output, [](void*, const unsigned char*, std::size_t) { return true; }, nullptr);
+        start_crlf_output(
+            output, [](void*, const unsigned char*, std::size_t) { return true; }, nullptr);
         benchmark::DoNotOptimize(convert_point_list(input, output, "bench"));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 2000 * 51);

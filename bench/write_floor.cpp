@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     // Each LF became CR LF: the text had size - lfs bytes, so a block of 4096
     // text bytes is this many bytes on disk.
     const unsigned long long text = size - lfs;
-    const std::size_t block = text == 0 ? 4096 : static_cast<std::size_t>(4096.0 * static_cast<double>(size) / static_cast<double>(text));
+    const std::size_t block =
+        text == 0 ? 4096 : static_cast<std::size_t>(4096.0 * static_cast<double>(size) / static_cast<double>(text));
     std::vector<unsigned char> bytes(block, 'x');
     const int fd = ::open(argv[3], O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) return 1;

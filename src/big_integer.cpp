@@ -82,8 +82,7 @@ void multiply_by_power_of_2(big_integer& value, unsigned exponent) {
     const unsigned bit_shift = exponent % 32;
     const std::size_t needed = value.used + limb_shift + 1;
     if (needed > big_integer_limbs + 1 ||
-        (needed == big_integer_limbs + 1 && bit_shift != 0 &&
-         (value.limbs[value.used - 1] >> (32 - bit_shift)) != 0)) {
+        (needed == big_integer_limbs + 1 && bit_shift != 0 && (value.limbs[value.used - 1] >> (32 - bit_shift)) != 0)) {
         value.overflowed = true;
         return;
     }

@@ -9,9 +9,9 @@
 namespace qolt2wpt {
 
 enum class conversion_status {
-    completed,      // the input was read to its end and every line converted
-    read_failed,    // the input could not be read to its end
-    write_failed,   // a write to the output failed; the loop stopped there
+    completed,     // the input was read to its end and every line converted
+    read_failed,   // the input could not be read to its end
+    write_failed,  // a write to the output failed; the loop stopped there
 };
 
 // Writes the title header for `base_name`, then reads the input line by line

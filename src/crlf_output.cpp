@@ -7,8 +7,7 @@ namespace qolt2wpt {
 namespace {
 
 void write_block(crlf_output& output) {
-    if (!output.failed && output.block_length > 0 &&
-        !output.write(output.sink, output.block, output.block_length)) {
+    if (!output.failed && output.block_length > 0 && !output.write(output.sink, output.block, output.block_length)) {
         output.failed = true;
     }
     output.block_length = 0;

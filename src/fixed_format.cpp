@@ -179,7 +179,8 @@ std::size_t format_fixed7(double value, char* out) {
     char* p = out;
     if (negative) *p++ = '-';
     std::uint64_t units;
-    if (round_in_units_of_1e7(std::fabs(value), units)) return static_cast<std::size_t>(p - out) + write_units_of_1e7(units, p);
+    if (round_in_units_of_1e7(std::fabs(value), units))
+        return static_cast<std::size_t>(p - out) + write_units_of_1e7(units, p);
 
     exact_digits d;
     expand_exactly(std::fabs(value), d);

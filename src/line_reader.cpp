@@ -61,8 +61,7 @@ line_status terminal_status(const point_list_input& input) {
 
 }  // namespace
 
-point_list_input start_point_list_input(read_function read, void* source, unsigned char* buffer,
-                                        std::size_t capacity) {
+point_list_input start_point_list_input(read_function read, void* source, unsigned char* buffer, std::size_t capacity) {
     assert(capacity >= 2);
     return point_list_input{read, source, buffer, capacity, 0, 0, false, false};
 }
@@ -81,8 +80,7 @@ line_status read_line(point_list_input& input, point_list_line& line) {
             return terminal_status(input);
         }
         const unsigned char* bytes = input.buffer + input.position;
-        const std::size_t run =
-            ordinary_run_length(bytes, std::min(input.end - input.position, line_capacity - count));
+        const std::size_t run = ordinary_run_length(bytes, std::min(input.end - input.position, line_capacity - count));
         std::memcpy(line.text + count, bytes, run);
         count += run;
         input.position += run;

@@ -57,8 +57,7 @@ enum class line_status {
 
 // Starts reading `source` through the caller's buffer.
 // Precondition: capacity >= 2.
-point_list_input start_point_list_input(read_function read, void* source, unsigned char* buffer,
-                                        std::size_t capacity);
+point_list_input start_point_list_input(read_function read, void* source, unsigned char* buffer, std::size_t capacity);
 
 // Reads the next line into `line` by the rules above. After a read that met
 // the end of the file, `line` holds what it delivered (nothing changes when it

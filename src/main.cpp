@@ -26,7 +26,8 @@ constexpr std::string_view banner =
 // ".qOLT.txt" suffix); the name is typed on the same line.
 constexpr std::string_view prompt = "Input file (\".qOLT.txt\"\x82\xcd\x82\xa2\x82\xe8\x82\xdc\x82\xb9\x82\xf1) >> ";
 // "ファイルを開けません(" ... ")\n": Cannot open the file (name).
-constexpr std::string_view open_failure_start = "\x83t\x83@\x83\x43\x83\x8b\x82\xf0\x8aJ\x82\xaf\x82\xdc\x82\xb9\x82\xf1(";
+constexpr std::string_view open_failure_start =
+    "\x83t\x83@\x83\x43\x83\x8b\x82\xf0\x8aJ\x82\xaf\x82\xdc\x82\xb9\x82\xf1(";
 constexpr std::string_view open_failure_end = ")\n";
 
 constexpr std::string_view input_suffix = ".qOLT.txt";

@@ -39,7 +39,7 @@ struct number_form {
     std::size_t integer_count;
     const char* fraction_digits;
     std::size_t fraction_count;
-    std::int64_t exponent;  // saturated far beyond any value that matters
+    std::int64_t exponent;       // saturated far beyond any value that matters
     std::uint64_t digits_value;  // all digits as one integer, exact when there are at most 19
 };
 
@@ -125,8 +125,8 @@ bool reduce_to_decimal(const number_form& form, decimal_value& value) {
     // each kept digit (or the sticky one) stands where the significant
     // digits would, so the weight moves by the difference in count.
     const std::int64_t last_weight = static_cast<std::int64_t>(form.integer_count) - static_cast<std::int64_t>(last);
-    value.exponent = form.exponent + last_weight + static_cast<std::int64_t>(significant) -
-                     static_cast<std::int64_t>(value.count);
+    value.exponent =
+        form.exponent + last_weight + static_cast<std::int64_t>(significant) - static_cast<std::int64_t>(value.count);
     return true;
 }
 
@@ -225,7 +225,8 @@ bool convert_short_form(const number_form& form, double& magnitude) {
         magnitude = static_cast<double>(digits) / exact_powers_of_ten[-exponent];
         return true;
     }
-    if (exponent >= 0 && exponent <= 15 && digits <= two_to_53 / static_cast<std::uint64_t>(exact_powers_of_ten[exponent])) {
+    if (exponent >= 0 && exponent <= 15 &&
+        digits <= two_to_53 / static_cast<std::uint64_t>(exact_powers_of_ten[exponent])) {
         magnitude = static_cast<double>(digits * static_cast<std::uint64_t>(exact_powers_of_ten[exponent]));
         return true;
     }

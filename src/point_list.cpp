@@ -13,8 +13,8 @@ std::string_view text_from(const point_list_line& line, std::size_t offset) {
     if (offset >= line.length) return {line.text + line.length, 0};
     const char* start = line.text + offset;
     const void* nul = std::memchr(start, '\0', line.length - offset);
-    const std::size_t size = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - start)
-                                            : line.length - offset;
+    const std::size_t size =
+        nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - start) : line.length - offset;
     return {start, size};
 }
 
@@ -52,8 +52,9 @@ coordinates read_coordinates(const point_list_line& line) {
     // comma and any ")"s, up to the next ")"; without that comma there is none.
     const std::string_view latitude = skip_separators(text, ',');
     const std::size_t comma = latitude.find(',');
-    const std::string_view longitude =
-        comma == std::string_view::npos ? latitude.substr(latitude.size()) : skip_separators(latitude.substr(comma + 1), ')');
+    const std::string_view longitude = comma == std::string_view::npos
+                                           ? latitude.substr(latitude.size())
+                                           : skip_separators(latitude.substr(comma + 1), ')');
     // Each token is converted without cutting it at its separator first: a
     // number never holds a ',' or a ')', so the conversion stops there anyway.
     return {parse_coordinate(latitude), parse_coordinate(longitude)};

@@ -34,8 +34,8 @@ mpz_class from_u64(std::uint64_t value) {
     mpz_class actual;
     mpz_import(actual.get_mpz_t(), value.used, -1, sizeof value.limbs[0], 0, 0, value.limbs);
     if (actual != expected) {
-        return ::testing::AssertionFailure() << "holds 0x" << actual.get_str(16) << ", expected 0x"
-                                             << expected.get_str(16);
+        return ::testing::AssertionFailure()
+               << "holds 0x" << actual.get_str(16) << ", expected 0x" << expected.get_str(16);
     }
     return ::testing::AssertionSuccess();
 }
@@ -66,8 +66,8 @@ TEST(BigInteger, ShiftThatLeavesTheCapacityOverflows) {
     const shift_case cases[] = {
         {1, capacity_bits - 1, true},
         {1, capacity_bits, false},
-        {0xFFFFFFFF, capacity_bits - 32, true},       // fills the top limb exactly
-        {0xFFFFFFFF, capacity_bits - 31, false},      // one bit spills from the top limb
+        {0xFFFFFFFF, capacity_bits - 32, true},   // fills the top limb exactly
+        {0xFFFFFFFF, capacity_bits - 31, false},  // one bit spills from the top limb
         {0xFFFFFFFFFFFFFFFF, capacity_bits - 64, true},
         {0xFFFFFFFFFFFFFFFF, capacity_bits - 63, false},
         {0x80000000, capacity_bits - 32, true},
@@ -116,9 +116,9 @@ TEST(BigInteger, FromDigits) {
         "0",
         "000000000000",
         "7",
-        "123456789",    // one chunk of nine
-        "1234567890",   // a chunk and a digit
-        "4294967296",   // 2^32
+        "123456789",   // one chunk of nine
+        "1234567890",  // a chunk and a digit
+        "4294967296",  // 2^32
         "18446744073709551615",
         "18446744073709551616",
         "0000000000000000000018446744073709551616",

@@ -46,9 +46,10 @@ TEST(ConsoleInput, FirstWordDelimitedBySixWhiteSpaceBytes) {
     } cases[] = {
         {"track\n", word_status::word, "track"},
         {"\n\n  \t\r\n\v\ftrack two\n", word_status::word, "track"},
-        {"track", word_status::word, "track"},              // the end of input ends the word
+        {"track", word_status::word, "track"},  // the end of input ends the word
         {"dir/sub/track.qOLT.txt\n", word_status::word, "dir/sub/track.qOLT.txt"},
-        {"\x93\x8c\x8b\x9e\x81\x40\x83^\n", word_status::word, "\x93\x8c\x8b\x9e\x81\x40\x83^"},  // 0x81 0x40, a full-width space, stays
+        {"\x93\x8c\x8b\x9e\x81\x40\x83^\n", word_status::word,
+         "\x93\x8c\x8b\x9e\x81\x40\x83^"},  // 0x81 0x40, a full-width space, stays
         // No byte from 0x80 up is white space: 0xA0 and 0x85, in octal so that
         // the letters after them stay letters.
         {"a\240b\205c\n", word_status::word, "a\240b\205c"},
@@ -76,7 +77,8 @@ TEST(ConsoleInput, WordLongerThanTheBufferKeepsItsRestForTheMessage) {
     ASSERT_EQ(read_word(input, buffer, sizeof buffer, &length), word_status::too_long);
     std::string whole(buffer, length);
     pass_rest_of_word(
-        input, [](void* context, const char* bytes, std::size_t n) { static_cast<std::string*>(context)->append(bytes, n); },
+        input,
+        [](void* context, const char* bytes, std::size_t n) { static_cast<std::string*>(context)->append(bytes, n); },
         &whole);
     EXPECT_EQ(whole, word);
 }

@@ -86,7 +86,8 @@ TEST(Conversion, StopsAtTheFirstFailedWrite) {
     unsigned char buffer[4096];
     point_list_input input = start_point_list_input(read_memory, &file, buffer, sizeof buffer);
     crlf_output output;
-    start_crlf_output(output, [](void*, const unsigned char*, std::size_t) { return false; }, nullptr);
+    start_crlf_output(
+        output, [](void*, const unsigned char*, std::size_t) { return false; }, nullptr);
     EXPECT_EQ(convert_point_list(input, output, "t"), conversion_status::write_failed);
     EXPECT_LT(file.position, file.bytes.size());  // no point reading on into a full disk
 }

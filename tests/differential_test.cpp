@@ -69,7 +69,8 @@ public:
         } else if (point >= static_cast<long>(digits.size())) {
             body = digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
         } else {
-            body = digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
+            body = digits.substr(0, static_cast<std::size_t>(point)) + "." +
+                   digits.substr(static_cast<std::size_t>(point));
         }
         c.text = (c.negative ? "-" : "") + body;
         if (shift != 0 || scientific) c.text += "eEdD"[pick(0, 3)] + std::to_string(shift);
@@ -108,7 +109,8 @@ public:
     decimal_case beside_power_of_ten() {
         const long count = pick(17, 19);
         std::string digits = pick(0, 1) == 0 ? std::string(static_cast<std::size_t>(count), '9')
-                                             : "1" + std::string(static_cast<std::size_t>(count - 2), '0') + static_cast<char>('1' + pick(0, 8));
+                                             : "1" + std::string(static_cast<std::size_t>(count - 2), '0') +
+                                                   static_cast<char>('1' + pick(0, 8));
         return write(digits, pick(-30, 10) - count);
     }
 
@@ -125,8 +127,9 @@ std::string describe(double value) {
 ::testing::AssertionResult converts_exactly(const decimal_case& c) {
     const double result = parse_coordinate(c.text);
     const mpq_class value = exact_decimal(c.digits, c.exponent);
-    const bool ok = value == 0 ? std::bit_cast<std::uint64_t>(result) == std::bit_cast<std::uint64_t>(c.negative ? -0.0 : 0.0)
-                               : std::signbit(result) == c.negative && is_nearest_toward_zero(value, std::fabs(result));
+    const bool ok = value == 0
+                        ? std::bit_cast<std::uint64_t>(result) == std::bit_cast<std::uint64_t>(c.negative ? -0.0 : 0.0)
+                        : std::signbit(result) == c.negative && is_nearest_toward_zero(value, std::fabs(result));
     if (ok) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "\"" << c.text << "\" read as " << describe(result);
 }
@@ -151,11 +154,21 @@ void check_conversions(Make make) {
     }
 }
 
-TEST(Differential, CoordinateTexts) { check_conversions([](text_source& s) { return s.coordinate(); }); }
-TEST(Differential, SeventeenToNineteenDigitTexts) { check_conversions([](text_source& s) { return s.long_text(); }); }
-TEST(Differential, TiesBetweenIntegersAboveTwoTo52) { check_conversions([](text_source& s) { return s.integer_tie(); }); }
-TEST(Differential, EdgesOfTheOneDivisionPath) { check_conversions([](text_source& s) { return s.fast_path_edge(); }); }
-TEST(Differential, TextsBesidePowersOfTen) { check_conversions([](text_source& s) { return s.beside_power_of_ten(); }); }
+TEST(Differential, CoordinateTexts) {
+    check_conversions([](text_source& s) { return s.coordinate(); });
+}
+TEST(Differential, SeventeenToNineteenDigitTexts) {
+    check_conversions([](text_source& s) { return s.long_text(); });
+}
+TEST(Differential, TiesBetweenIntegersAboveTwoTo52) {
+    check_conversions([](text_source& s) { return s.integer_tie(); });
+}
+TEST(Differential, EdgesOfTheOneDivisionPath) {
+    check_conversions([](text_source& s) { return s.fast_path_edge(); });
+}
+TEST(Differential, TextsBesidePowersOfTen) {
+    check_conversions([](text_source& s) { return s.beside_power_of_ten(); });
+}
 
 template <typename Make>
 void check_formatting(Make make) {

@@ -213,8 +213,8 @@ TEST(EndToEnd, ReadsPointListLinesAsTextModeFgets) {
     // rest of the line is a record on its own.
     const std::string long_label(249, 'a');
     const std::string record_1_2 = "W  _      N 1.0000000 E  2.0000000 01-JAN-00 00:00:00     0 A\r\n";
-    const std::string record_across_boundary = column_header +
-                                               "W  _      N 0.0000000 E  0.0000000 01-JAN-00 00:00:00     0 Data\r\n";
+    const std::string record_across_boundary =
+        column_header + "W  _      N 0.0000000 E  0.0000000 01-JAN-00 00:00:00     0 Data\r\n";
     std::string five_records_across_boundaries;
     for (int i = 0; i < 5; ++i) five_records_across_boundaries += record_across_boundary;
 
@@ -315,8 +315,7 @@ TEST(EndToEnd, RefusesWithStatus1AndCreatesNothing) {
         // Shift_JIS lead bytes otherwise: here they are part of the name.
         {"bytes 0x80-0xFF belong to the name", {}, {}, " \x93\x8c\x85\xa0x\n", "\x93\x8c\x85\xa0x.qOLT.txt"},
         {"name too long for any system", {}, {}, long_name + "\n", long_name + ".qOLT.txt"},
-        {"name far too long, second word after", {}, {}, very_long_name + " other\n",
-         very_long_name + ".qOLT.txt"},
+        {"name far too long, second word after", {}, {}, very_long_name + " other\n", very_long_name + ".qOLT.txt"},
         {"nothing typed", {}, {"sample.qOLT.txt"}, "", std::nullopt},
         {"only white space typed", {}, {"sample.qOLT.txt"}, " \t\n\v\f\r\n  ", std::nullopt},
     };
@@ -344,7 +343,8 @@ TEST(EndToEnd, RefusesToWriteOverThePointListItself) {
         const char* name;
         void (*link)(const fs::path& target, const fs::path& link);
     } cases[] = {
-        {"symbolic link", [](const fs::path& target, const fs::path& link) { fs::create_symlink(target.filename(), link); }},
+        {"symbolic link",
+         [](const fs::path& target, const fs::path& link) { fs::create_symlink(target.filename(), link); }},
         {"hard link", [](const fs::path& target, const fs::path& link) { fs::create_hard_link(target, link); }},
     };
     for (const auto& c : cases) {
@@ -420,8 +420,8 @@ std::string read_terminal(int master, std::size_t wanted) {
     const auto deadline = std::chrono::steady_clock::now() + time_limit;
     std::string bytes;
     while (bytes.size() < wanted) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         pollfd ready{master, POLLIN, 0};
         const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
@@ -440,7 +440,8 @@ TEST(EndToEndPosixOnly, ShowsPromptBeforeReadingFromTerminal) {
     // On a terminal each message must be visible at once: the user answers
     // the prompt, so it cannot wait in a buffer until exit.
     if (tool_command_override() != nullptr) {
-        GTEST_SKIP() << "a pseudo-terminal is a POSIX terminal only for a POSIX tool; under Wine it becomes a Wine console";
+        GTEST_SKIP()
+            << "a pseudo-terminal is a POSIX terminal only for a POSIX tool; under Wine it becomes a Wine console";
     }
     temp_dir dir;
     write_bytes(dir.path() / "typed.qOLT.txt", one_point);

@@ -35,9 +35,9 @@ using namespace qolt2wpt::testing_support;
 
 // What standard input the tool gets.
 enum class standard_input {
-    typed,                     // a file holding the typed bytes
-    closed,                    // no descriptor 0 at all
-    directory,                 // a folder, whose reads fail
+    typed,                        // a file holding the typed bytes
+    closed,                       // no descriptor 0 at all
+    directory,                    // a folder, whose reads fail
     nonblocking_pipe_typed_late,  // an O_NONBLOCK pipe, typed into by type_late()
 };
 
@@ -80,12 +80,18 @@ public:
         }
         int input = -1;
         switch (setup.input) {
-            case standard_input::typed: input = scratch_descriptor(setup.typed); break;
-            case standard_input::closed: break;
-            case standard_input::directory: input = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY); break;
+            case standard_input::typed:
+                input = scratch_descriptor(setup.typed);
+                break;
+            case standard_input::closed:
+                break;
+            case standard_input::directory:
+                input = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+                break;
             case standard_input::nonblocking_pipe_typed_late: {
                 int ends[2];
-                if (::pipe(ends) != 0) throw fs::filesystem_error("pipe", std::error_code(errno, std::generic_category()));
+                if (::pipe(ends) != 0)
+                    throw fs::filesystem_error("pipe", std::error_code(errno, std::generic_category()));
                 ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
                 input = ends[0];
                 typing_ = ends[1];
@@ -546,7 +552,9 @@ TEST(FaultInjection, FailedCloseOfTheWaypointFileGivesStatus255) {
         SCOPED_TRACE(c.failing_suffix);
         temp_dir dir;
         write_bytes(dir.path() / "close.qOLT.txt", point_list);
-        const tool_setup setup{"close\n", standard_input::typed, std::nullopt,
+        const tool_setup setup{"close\n",
+                               standard_input::typed,
+                               std::nullopt,
                                {std::string("LD_PRELOAD=") + QOLT2WPT_CLOSE_FAILURE_PRELOAD,
                                 std::string("QOLT2WPT_FAIL_CLOSE_SUFFIX=") + c.failing_suffix}};
 

@@ -39,19 +39,19 @@ std::string describe(double value) {
     std::memset(buffer, untouched, sizeof buffer);
     const std::size_t length = format_fixed7(value, buffer);
     if (length > fixed7_max_length) {
-        return ::testing::AssertionFailure() << describe(value) << ": length " << length << " exceeds "
-                                             << fixed7_max_length;
+        return ::testing::AssertionFailure()
+               << describe(value) << ": length " << length << " exceeds " << fixed7_max_length;
     }
     for (std::size_t i = length; i < sizeof buffer; ++i) {
         if (buffer[i] != untouched) {
-            return ::testing::AssertionFailure() << describe(value) << ": byte " << i << " written past length "
-                                                 << length;
+            return ::testing::AssertionFailure()
+                   << describe(value) << ": byte " << i << " written past length " << length;
         }
     }
     const std::string_view actual(buffer, length);
     if (actual != expected) {
-        return ::testing::AssertionFailure() << describe(value) << " gave \"" << actual << "\", expected \""
-                                             << expected << "\"";
+        return ::testing::AssertionFailure()
+               << describe(value) << " gave \"" << actual << "\", expected \"" << expected << "\"";
     }
     return ::testing::AssertionSuccess();
 }

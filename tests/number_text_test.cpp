@@ -134,13 +134,20 @@ std::string tie_form(const decimal_text& d, int form) {
     const std::string& s = d.digits;
     const long n = static_cast<long>(s.size());
     switch (form) {
-        case 0: return positional(d);
-        case 1: return positional_extended(d, 30, false);
-        case 2: return positional_extended(d, 1000, false);  // far more digits than any tie needs, all zero
-        case 3: return s + "e" + std::to_string(d.exponent);
-        case 4: return s.substr(0, 1) + "." + s.substr(1) + "D" + signed_exponent(d.exponent + n - 1);
-        case 5: return ".00000" + s + "E" + signed_exponent(d.exponent + n + 5);
-        default: return "000" + s + "000d" + signed_exponent(d.exponent - 3);
+        case 0:
+            return positional(d);
+        case 1:
+            return positional_extended(d, 30, false);
+        case 2:
+            return positional_extended(d, 1000, false);  // far more digits than any tie needs, all zero
+        case 3:
+            return s + "e" + std::to_string(d.exponent);
+        case 4:
+            return s.substr(0, 1) + "." + s.substr(1) + "D" + signed_exponent(d.exponent + n - 1);
+        case 5:
+            return ".00000" + s + "E" + signed_exponent(d.exponent + n + 5);
+        default:
+            return "000" + s + "000d" + signed_exponent(d.exponent - 3);
     }
 }
 
@@ -148,9 +155,12 @@ std::string tie_form(const decimal_text& d, int form) {
 constexpr int above_forms = 3;
 std::string above_form(const decimal_text& d, int form) {
     switch (form) {
-        case 0: return positional_extended(d, 20, true);
-        case 1: return positional_extended(d, 1000, true);  // the deciding digit lies past the 800 digits kept
-        default: return d.digits + std::string(40, '0') + "1e" + std::to_string(d.exponent - 41);
+        case 0:
+            return positional_extended(d, 20, true);
+        case 1:
+            return positional_extended(d, 1000, true);  // the deciding digit lies past the 800 digits kept
+        default:
+            return d.digits + std::string(40, '0') + "1e" + std::to_string(d.exponent - 41);
     }
 }
 
@@ -194,8 +204,8 @@ TEST(NumberText, OnlyTheSixWhiteSpaceBytesAreSkipped) {
         {"\x0E\x37", 0.0},
         {"\x1F\x37", 0.0},
         {"\x80\x37", 0.0},
-        {"\x85\x37", 0.0},   // NEL in some character sets
-        {"\xA0\x37", 0.0},   // no-break space in Latin-1
+        {"\x85\x37", 0.0},      // NEL in some character sets
+        {"\xA0\x37", 0.0},      // no-break space in Latin-1
         {"\x81\x40\x37", 0.0},  // the Shift_JIS ideographic space
         {"\xFF\x37", 0.0},
         {"- 7", 0.0},  // no space between the sign and the digits
@@ -408,8 +418,9 @@ TEST(NumberText, RandomTextsAreRoundedToNearestWithTiesTowardZero) {
 
         const double result = parse_coordinate(text);
         const mpq_class value = exact_decimal(digits, exponent);
-        const bool ok = value == 0 ? std::bit_cast<std::uint64_t>(result) == std::bit_cast<std::uint64_t>(negative ? -0.0 : 0.0)
-                                   : std::signbit(result) == negative && is_nearest_toward_zero(value, std::fabs(result));
+        const bool ok =
+            value == 0 ? std::bit_cast<std::uint64_t>(result) == std::bit_cast<std::uint64_t>(negative ? -0.0 : 0.0)
+                       : std::signbit(result) == negative && is_nearest_toward_zero(value, std::fabs(result));
         if (!ok) {
             ++failures;
             ADD_FAILURE() << "\"" << text << "\" read as " << describe(result);

@@ -50,13 +50,14 @@ TEST(PointList, LabelIsTheTextFromOffsetSixLessTheLineEnd) {
         std::string label;
     } cases[] = {
         {"Label Tokyo Tower\n", "Tokyo Tower"},
-        {"Label:\x93\x8c\x8b\x9e \x83^\x83\x8f\x81[\n", "\x93\x8c\x8b\x9e \x83^\x83\x8f\x81["},  // Shift_JIS passes whole
+        {"Label:\x93\x8c\x8b\x9e \x83^\x83\x8f\x81[\n",
+         "\x93\x8c\x8b\x9e \x83^\x83\x8f\x81["},  // Shift_JIS passes whole
         {"Label\n", ""},
         {"Label \n", ""},
-        {"Label x\r\n", "x\r"},                                  // CR CR LF arrived as CR LF
-        {"xxLabel  yy\n", "l  yy"},                              // the offset counts from the line start
-        {std::string("Lab\0elLabel\n", 12), "Label"},           // a NUL before offset 6 hides nothing after it
-        {std::string("Label ab\0cd\n", 12), "ab"},             // the label ends at a NUL
+        {"Label x\r\n", "x\r"},                                     // CR CR LF arrived as CR LF
+        {"xxLabel  yy\n", "l  yy"},                                 // the offset counts from the line start
+        {std::string("Lab\0elLabel\n", 12), "Label"},               // a NUL before offset 6 hides nothing after it
+        {std::string("Label ab\0cd\n", 12), "ab"},                  // the label ends at a NUL
         {"Label " + std::string(249, 'z'), std::string(249, 'z')},  // a 255-byte piece: kept whole, nothing dropped
     };
     for (const auto& c : cases) {
@@ -84,14 +85,14 @@ TEST(PointList, CoordinatesAreTokensFromOffsetSeven) {
         {"Data = -33.8688,-151.2093)\n", -33.8688, -151.2093},
         {"Data = 35.6812362,139.7671248\n", 35.6812362, 139.7671248},  // no ")": the LF is ignored
         {"Data = 35.25,  139.5   )\n", 35.25, 139.5},
-        {"Data = 35,5,139,5)\n", 35, 5},                               // a decimal comma splits the latitude
-        {"Data =,,,35.5,)))139.5)\n", 35.5, 139.5},                    // separators before a token are skipped
-        {"Data (35.5,139.5)\n", 5.5, 139.5},                           // offset 7 is inside the number
-        {"Data = (35.5,139.5)\n", 0, 139.5},                           // "(" starts no number
-        {"xxData = 1.5,2.5)\n", 0, 2.5},                               // the word anywhere; offsets from the start
+        {"Data = 35,5,139,5)\n", 35, 5},             // a decimal comma splits the latitude
+        {"Data =,,,35.5,)))139.5)\n", 35.5, 139.5},  // separators before a token are skipped
+        {"Data (35.5,139.5)\n", 5.5, 139.5},         // offset 7 is inside the number
+        {"Data = (35.5,139.5)\n", 0, 139.5},         // "(" starts no number
+        {"xxData = 1.5,2.5)\n", 0, 2.5},             // the word anywhere; offsets from the start
         {"Data = 1e999,-1e999)\n", inf, -inf},
         {"Data = -0.0,0x1A)\n", -0.0, 0},
-        {"Label Database 7,8)\n", 0, 8},                               // "atabase 7" reads as no number
+        {"Label Database 7,8)\n", 0, 8},  // "atabase 7" reads as no number
         // No text to convert reads as 0, and nothing beyond the line is read.
         {"Data\n", 0, 0},
         {"Data  \n", 0, 0},
@@ -99,8 +100,8 @@ TEST(PointList, CoordinatesAreTokensFromOffsetSeven) {
         {"Data = 12.5\n", 12.5, 0},
         {"Data = 12.5,)))", 12.5, 0},
         {"Data = 12.5,\n", 12.5, 0},
-        {std::string("Data = 1.5\0,2.5)\n", 17), 1.5, 0},            // a NUL ends the text
-        {std::string("Dat\0 = 1.5,2.5)\n", 16), 1.5, 2.5},           // a NUL before offset 7 hides nothing after it
+        {std::string("Data = 1.5\0,2.5)\n", 17), 1.5, 0},   // a NUL ends the text
+        {std::string("Dat\0 = 1.5,2.5)\n", 16), 1.5, 2.5},  // a NUL before offset 7 hides nothing after it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -31,8 +31,7 @@ std::string open_failure(std::string_view file_name);
 std::string title_header(std::string_view base_name);
 
 // The column header the tool writes before the records of each label.
-inline const std::string column_header =
-    "H  IDNT   LATITUDE    LONGITUDE    DATE      TIME     ALT  DESCRIPTION\r\n";
+inline const std::string column_header = "H  IDNT   LATITUDE    LONGITUDE    DATE      TIME     ALT  DESCRIPTION\r\n";
 
 // One waypoint record, the numbers right-aligned in their columns as the tool
 // lays them out, so long expectations can be built instead of spelt out.

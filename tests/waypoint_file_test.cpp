@@ -27,8 +27,7 @@ std::string written_bytes(Write write) {
 TEST(WaypointFile, HeaderLines) {
     EXPECT_EQ(written_bytes([](crlf_output& o) { write_title_header(o, "dir/My Track"); }),
               "H  dir/My Track.WPT\r\n\r\n");
-    const std::string column_header =
-        "H  IDNT   LATITUDE    LONGITUDE    DATE      TIME     ALT  DESCRIPTION\r\n";
+    const std::string column_header = "H  IDNT   LATITUDE    LONGITUDE    DATE      TIME     ALT  DESCRIPTION\r\n";
     EXPECT_EQ(written_bytes([](crlf_output& o) { write_column_header(o); }), column_header);
     EXPECT_EQ(column_header.size(), 72u);  // 71 bytes of text, the LF as CR LF
 }
@@ -50,8 +49,9 @@ TEST(WaypointFile, RecordLayout) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);
-        EXPECT_EQ(written_bytes([&](crlf_output& o) { write_waypoint_record(o, c.latitude, c.longitude, c.description); }),
-                  c.record);
+        EXPECT_EQ(
+            written_bytes([&](crlf_output& o) { write_waypoint_record(o, c.latitude, c.longitude, c.description); }),
+            c.record);
     }
 }
 

@@ -21,7 +21,8 @@ TEST(WideMultiply, CarriesBetweenHalves) {
     expect_product(all, all, {all - 1, 1});                                  // (2^64-1)^2 = 2^128 - 2^65 + 1
     expect_product(std::uint64_t{1} << 32, std::uint64_t{1} << 32, {1, 0});  // the carry into the high word
     expect_product(0xFFFFFFFF, 0xFFFFFFFF, {0, 0xFFFFFFFE00000001});
-    expect_product(9007199254740991, 10000000000000000000u, {0x1158e460913cff, 0x7538dcfb76180000});  // (2^53-1) * 10^19
+    expect_product(9007199254740991, 10000000000000000000u,
+                   {0x1158e460913cff, 0x7538dcfb76180000});  // (2^53-1) * 10^19
 }
 
 TEST(WideMultiply, PortableAgreesWithTheCompilersProduct) {
