@@ -70,7 +70,7 @@ struct memory_file {
     std::size_t position;
 };
 
-std::ptrdiff_t read_memory(void* source, unsigned char* buffer, std::size_t capacity) {
+std::ptrdiff_t read_memory(void* source, unsigned char* buffer, std::size_t capacity) noexcept {
     auto& f = *static_cast<memory_file*>(source);
     const std::size_t n = std::min(capacity, f.bytes->size() - f.position);
     std::memcpy(buffer, f.bytes->data() + f.position, n);
@@ -87,8 +87,8 @@ void BM_ReadLine(benchmark::State& state) {
     std::int64_t lines = 0;
     for (auto _ : state) {
         memory_file source{&file, 0};
-        point_list_input input = start_point_list_input(read_memory, &source, buffer.data(), buffer.size());
-        point_list_line line;
+        line_reader input = start_line_reader(read_memory, &source, buffer.data(), buffer.size());
+        line_buffer line;
         while (read_line(input, line) == line_status::line) ++lines;
         benchmark::DoNotOptimize(line.length);
     }
@@ -116,10 +116,10 @@ void BM_ConvertInMemory(benchmark::State& state) {
     std::vector<unsigned char> buffer(1 << 16);
     for (auto _ : state) {
         memory_file source{&file, 0};
-        point_list_input input = start_point_list_input(read_memory, &source, buffer.data(), buffer.size());
+        line_reader input = start_line_reader(read_memory, &source, buffer.data(), buffer.size());
         crlf_output output;
         start_crlf_output(
-            output, [](void*, const unsigned char*, std::size_t) { return true; }, nullptr);
+            output, [](void*, const unsigned char*, std::size_t) noexcept { return true; }, nullptr);
         benchmark::DoNotOptimize(convert_point_list(input, output, "bench"));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 2000 * 51);

@@ -37,7 +37,7 @@ struct memory_source {
     const bool* stop_reading = nullptr;   // set once a write has failed
 };
 
-std::ptrdiff_t read_memory(void* source, unsigned char* buffer, std::size_t capacity) {
+std::ptrdiff_t read_memory(void* source, unsigned char* buffer, std::size_t capacity) noexcept {
     auto& s = *static_cast<memory_source*>(source);
     QOLT2WPT_EXPECT(capacity > 0, "read asked for 0 bytes");
     QOLT2WPT_EXPECT(!s.ended, "the input was read again after it ended or failed");
@@ -64,7 +64,7 @@ struct memory_sink {
     bool failed = false;
 };
 
-bool write_memory(void* sink, const unsigned char* bytes, std::size_t length) {
+bool write_memory(void* sink, const unsigned char* bytes, std::size_t length) noexcept {
     auto& s = *static_cast<memory_sink*>(sink);
     QOLT2WPT_EXPECT(!s.failed, "the output was written after a failed write");
     QOLT2WPT_EXPECT(length > 0, "empty write");
@@ -95,7 +95,7 @@ run_result convert(memory_source& source, memory_sink& sink, std::size_t capacit
     static std::vector<unsigned char> tool_sized(64 * 1024);
     std::vector<unsigned char> small(capacity == tool_sized.size() ? 0 : capacity);
     unsigned char* buffer = capacity == tool_sized.size() ? tool_sized.data() : small.data();
-    point_list_input input = start_point_list_input(read_memory, &source, buffer, capacity);
+    line_reader input = start_line_reader(read_memory, &source, buffer, capacity);
     static crlf_output output;  // 8 KiB: kept off the fuzzer's stack
     start_crlf_output(output, write_memory, &sink);
     const conversion_status status = convert_point_list(input, output, base_name);

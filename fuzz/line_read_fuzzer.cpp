@@ -41,7 +41,7 @@ struct chunked_source {
     std::size_t buffer_capacity = 0;
 };
 
-std::ptrdiff_t read_chunk(void* source, unsigned char* buffer, std::size_t capacity) {
+std::ptrdiff_t read_chunk(void* source, unsigned char* buffer, std::size_t capacity) noexcept {
     auto& s = *static_cast<chunked_source*>(source);
     QOLT2WPT_EXPECT(!s.ended, "the source was read after it ended, failed or gave a Ctrl-Z");
     QOLT2WPT_EXPECT(capacity > 0, "a read of 0 bytes");
@@ -64,7 +64,7 @@ std::ptrdiff_t read_chunk(void* source, unsigned char* buffer, std::size_t capac
     return static_cast<std::ptrdiff_t>(count);
 }
 
-std::string_view text_of(const point_list_line& line) { return {line.text, line.length}; }
+std::string_view text_of(const line_buffer& line) { return {line.text, line.length}; }
 
 }  // namespace
 
@@ -83,10 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return " (capacity " + std::to_string(capacity) + ", file \"" + check::shown(file) + "\")";
     };
 
-    point_list_input input = start_point_list_input(read_chunk, &source, buffer.data(), capacity);
+    line_reader input = start_line_reader(read_chunk, &source, buffer.data(), capacity);
     model::line_reader expected(file);
     std::string expected_line;
-    static point_list_line line;
+    static line_buffer line;
     for (std::size_t number = 0;; ++number) {
         const bool more = expected.next(expected_line);
         // Marks the line, to see whether a read that delivers nothing leaves it alone.

@@ -20,7 +20,7 @@ void add_u32(big_integer& value, std::uint32_t addend) {
 
 }  // namespace
 
-big_integer big_integer_from_u64(std::uint64_t value) {
+big_integer big_integer_from_u64(std::uint64_t value) noexcept {
     big_integer result{};
     while (value != 0) {
         result.limbs[result.used++] = static_cast<std::uint32_t>(value);
@@ -29,7 +29,7 @@ big_integer big_integer_from_u64(std::uint64_t value) {
     return result;
 }
 
-big_integer big_integer_from_digits(const char* digits, std::size_t count) {
+big_integer big_integer_from_digits(const char* digits, std::size_t count) noexcept {
     big_integer result{};
     // Nine digits at a time: 10^9 fits a limb.
     while (count > 0 && !result.overflowed) {
@@ -48,7 +48,7 @@ big_integer big_integer_from_digits(const char* digits, std::size_t count) {
     return result;
 }
 
-void multiply_by_u32(big_integer& value, std::uint32_t factor) {
+void multiply_by_u32(big_integer& value, std::uint32_t factor) noexcept {
     std::uint64_t carry = 0;
     for (std::size_t i = 0; i < value.used; ++i) {
         const std::uint64_t product = std::uint64_t{value.limbs[i]} * factor + carry;
@@ -63,7 +63,7 @@ void multiply_by_u32(big_integer& value, std::uint32_t factor) {
     value.limbs[value.used++] = static_cast<std::uint32_t>(carry);
 }
 
-void multiply_by_power_of_5(big_integer& value, unsigned exponent) {
+void multiply_by_power_of_5(big_integer& value, unsigned exponent) noexcept {
     constexpr std::uint32_t five_to_13 = 1220703125;  // the largest power of 5 below 2^32
     for (; exponent >= 13 && !value.overflowed; exponent -= 13) multiply_by_u32(value, five_to_13);
     std::uint32_t rest = 1;
@@ -71,12 +71,12 @@ void multiply_by_power_of_5(big_integer& value, unsigned exponent) {
     multiply_by_u32(value, rest);
 }
 
-void multiply_by_power_of_10(big_integer& value, unsigned exponent) {
+void multiply_by_power_of_10(big_integer& value, unsigned exponent) noexcept {
     multiply_by_power_of_5(value, exponent);
     multiply_by_power_of_2(value, exponent);
 }
 
-void multiply_by_power_of_2(big_integer& value, unsigned exponent) {
+void multiply_by_power_of_2(big_integer& value, unsigned exponent) noexcept {
     if (value.used == 0 || value.overflowed) return;
     const std::size_t limb_shift = exponent / 32;
     const unsigned bit_shift = exponent % 32;
@@ -96,7 +96,7 @@ void multiply_by_power_of_2(big_integer& value, unsigned exponent) {
     if (top != 0) value.limbs[value.used++] = top;
 }
 
-bool big_integers_equal(const big_integer& a, const big_integer& b) {
+bool big_integers_equal(const big_integer& a, const big_integer& b) noexcept {
     if (a.overflowed || b.overflowed || a.used != b.used) return false;
     for (std::size_t i = 0; i < a.used; ++i) {
         if (a.limbs[i] != b.limbs[i]) return false;

@@ -1,5 +1,7 @@
 // A fixed-capacity unsigned integer, just enough to decide exactly whether a
 // decimal number equals the midpoint between two neighbouring doubles.
+// Fixed storage: nothing allocates or throws; a result that does not fit
+// reports it.
 #pragma once
 
 #include <cstddef>
@@ -19,17 +21,17 @@ struct big_integer {
     bool overflowed;                         // a result did not fit; the value is meaningless
 };
 
-big_integer big_integer_from_u64(std::uint64_t value);
+big_integer big_integer_from_u64(std::uint64_t value) noexcept;
 
 // The value of a string of decimal digits ('0'..'9' only).
-big_integer big_integer_from_digits(const char* digits, std::size_t count);
+big_integer big_integer_from_digits(const char* digits, std::size_t count) noexcept;
 
-void multiply_by_u32(big_integer& value, std::uint32_t factor);
-void multiply_by_power_of_5(big_integer& value, unsigned exponent);
-void multiply_by_power_of_10(big_integer& value, unsigned exponent);
-void multiply_by_power_of_2(big_integer& value, unsigned exponent);
+void multiply_by_u32(big_integer& value, std::uint32_t factor) noexcept;
+void multiply_by_power_of_5(big_integer& value, unsigned exponent) noexcept;
+void multiply_by_power_of_10(big_integer& value, unsigned exponent) noexcept;
+void multiply_by_power_of_2(big_integer& value, unsigned exponent) noexcept;
 
 // True when both hold the same value; an overflowed operand equals nothing.
-bool big_integers_equal(const big_integer& a, const big_integer& b);
+bool big_integers_equal(const big_integer& a, const big_integer& b) noexcept;
 
 }  // namespace qolt2wpt

@@ -5,9 +5,9 @@
 
 namespace qolt2wpt {
 
-conversion_status convert_point_list(point_list_input& input, crlf_output& output, std::string_view base_name) {
+conversion_status convert_point_list(line_reader& input, crlf_output& output, std::string_view base_name) noexcept {
     write_title_header(output, base_name);
-    point_list_line line;
+    line_buffer line;
     current_label label;
     label.length = 0;
     for (;;) {

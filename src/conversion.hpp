@@ -1,4 +1,10 @@
 // The line loop: one point-list file in, one waypoint file out.
+//
+// The conversion neither allocates nor throws, and neither does anything it
+// calls (the reader, the writer, the line read, the block output, the number
+// rule and the formatting): every buffer is fixed in size and owned by the
+// caller, and failures come back as statuses. A test counts the allocations
+// of a whole conversion; there are none.
 #pragma once
 
 #include <string_view>
@@ -20,6 +26,6 @@ enum class conversion_status {
 // the current label; each line holding "Data" then writes a waypoint record
 // with its coordinates and the current label. Records before the first Label
 // line carry an empty description. The caller flushes the output.
-conversion_status convert_point_list(point_list_input& input, crlf_output& output, std::string_view base_name);
+conversion_status convert_point_list(line_reader& input, crlf_output& output, std::string_view base_name) noexcept;
 
 }  // namespace qolt2wpt

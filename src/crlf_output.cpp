@@ -38,7 +38,7 @@ void append_expanded(crlf_output& output, const char* bytes, std::size_t length)
 
 }  // namespace
 
-void start_crlf_output(crlf_output& output, write_function write, void* sink) {
+void start_crlf_output(crlf_output& output, write_function write, void* sink) noexcept {
     output.write = write;
     output.sink = sink;
     output.block_length = 0;
@@ -46,7 +46,7 @@ void start_crlf_output(crlf_output& output, write_function write, void* sink) {
     output.failed = false;
 }
 
-void put_text(crlf_output& output, std::string_view text) {
+void put_text(crlf_output& output, std::string_view text) noexcept {
     while (!text.empty() && !output.failed) {
         const std::size_t room = output_block_size - output.counted_length;
         const std::size_t take = std::min(room, text.size());
@@ -56,14 +56,14 @@ void put_text(crlf_output& output, std::string_view text) {
     }
 }
 
-char* reserve_line(crlf_output& output, std::size_t length) {
+char* reserve_line(crlf_output& output, std::size_t length) noexcept {
     // Strictly below the block size with the LF, so the block never fills
     // here and a line never needs splitting across two blocks.
     if (output.failed || length + 1 >= output_block_size - output.counted_length) return nullptr;
     return reinterpret_cast<char*>(output.block + output.block_length);
 }
 
-void end_reserved_line(crlf_output& output, std::size_t length) {
+void end_reserved_line(crlf_output& output, std::size_t length) noexcept {
     unsigned char* end = output.block + output.block_length + length;
     end[0] = '\r';
     end[1] = '\n';
@@ -71,7 +71,7 @@ void end_reserved_line(crlf_output& output, std::size_t length) {
     output.counted_length += length + 1;
 }
 
-bool flush_output(crlf_output& output) {
+bool flush_output(crlf_output& output) noexcept {
     write_block(output);
     return !output.failed;
 }

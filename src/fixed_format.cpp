@@ -170,7 +170,7 @@ std::size_t copy_text(char* out, const char* text) {
 
 }  // namespace
 
-std::size_t format_fixed7(double value, char* out) {
+std::size_t format_fixed7(double value, char* out) noexcept {
     const bool negative = std::signbit(value);
     if (std::isinf(value)) return copy_text(out, negative ? "-1.#INF000" : "1.#INF000");
     if (std::isnan(value)) return copy_text(out, negative ? "-1.#QNAN00" : "1.#QNAN00");

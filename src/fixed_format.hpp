@@ -1,4 +1,5 @@
-// Fixed-point text of a coordinate with seven decimals.
+// Fixed-point text of a coordinate with seven decimals, written into the
+// caller's buffer: nothing allocates or throws.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +24,6 @@ constexpr std::size_t fixed7_max_length = 1 + 309 + 1 + 1 + 7;
 // Examples: 35.42793485 -> "35.4279349" (stored as 35.4279348499999997...,
 //   whose 17 digits 35.427934850000000 end in a tie at the 8th decimal);
 //   9.99999996 -> "10.0000000"; -0.00000004 -> "-0.0000000".
-std::size_t format_fixed7(double value, char* out);
+std::size_t format_fixed7(double value, char* out) noexcept;
 
 }  // namespace qolt2wpt

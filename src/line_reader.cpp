@@ -15,18 +15,18 @@ constexpr unsigned char ctrl_z = 0x1A;
 // Moves the `keep` unread bytes at the end of the buffer to its start and
 // reads more after them. Returns false when nothing new arrived (the source
 // ended or failed; the flags say which).
-bool refill(point_list_input& input, std::size_t keep) {
-    if (input.exhausted || input.failed) return false;
+bool refill(line_reader& input, std::size_t keep) {
+    if (input.source_ended || input.source_failed) return false;
     if (keep > 0) std::memmove(input.buffer, input.buffer + input.position, keep);
     input.position = 0;
     input.end = keep;
     const std::ptrdiff_t count = input.read(input.source, input.buffer + keep, input.capacity - keep);
     if (count < 0) {
-        input.failed = true;
+        input.source_failed = true;
         return false;
     }
     if (count == 0) {
-        input.exhausted = true;
+        input.source_ended = true;
         return false;
     }
     input.end = keep + static_cast<std::size_t>(count);
@@ -55,15 +55,15 @@ std::size_t ordinary_run_length(const unsigned char* bytes, std::size_t limit) {
     return n;
 }
 
-line_status terminal_status(const point_list_input& input) {
-    return input.failed ? line_status::read_error : line_status::end_of_file;
+line_status terminal_status(const line_reader& input) {
+    return input.source_failed ? line_status::read_error : line_status::end_of_file;
 }
 
 }  // namespace
 
-point_list_input start_point_list_input(read_function read, void* source, unsigned char* buffer, std::size_t capacity) {
+line_reader start_line_reader(read_function read, void* source, unsigned char* buffer, std::size_t capacity) noexcept {
     assert(capacity >= 2);
-    return point_list_input{read, source, buffer, capacity, 0, 0, false, false};
+    return line_reader{read, source, buffer, capacity, 0, 0, false, false};
 }
 
 // Pointer-safety invariants:
@@ -71,7 +71,7 @@ point_list_input start_point_list_input(read_function read, void* source, unsign
 //   2. count <= line_capacity, so line.text[count] is inside the line buffer.
 //   3. A CR at the end of the buffer is kept (refill with keep = 1) until the
 //      byte after it is known; capacity >= 2 leaves room for that byte.
-line_status read_line(point_list_input& input, point_list_line& line) {
+line_status read_line(line_reader& input, line_buffer& line) noexcept {
     std::size_t count = 0;
     for (;;) {
         if (count == line_capacity) break;
@@ -89,14 +89,14 @@ line_status read_line(point_list_input& input, point_list_line& line) {
         const unsigned char c = input.buffer[input.position];
         if (c == ctrl_z) {
             // Nothing after the first Ctrl-Z is ever delivered.
-            input.exhausted = true;
+            input.source_ended = true;
             input.end = input.position;
             continue;
         }
         if (c == carriage_return) {
             if (input.position + 1 == input.end) {
                 // The pair may straddle two reads: keep the CR and look further.
-                if (!refill(input, 1) && input.failed) {
+                if (!refill(input, 1) && input.source_failed) {
                     line.text[count] = '\0', line.length = count;
                     return line_status::read_error;
                 }

@@ -1,4 +1,5 @@
-// Buffered reading of the point-list file and its line read.
+// Buffered reading of the point-list file and its line read, through the
+// caller's buffer: nothing allocates or throws.
 //
 // Byte delivery (the same on every platform, whatever a C runtime's text mode
 // would do):
@@ -20,17 +21,15 @@
 
 #include <cstddef>
 
-namespace qolt2wpt {
+#include "byte_io.hpp"
 
-// Reads up to `capacity` bytes from `source` into `buffer`. Returns the count
-// read (> 0), 0 at the end of the source, or -1 on a read error.
-using read_function = std::ptrdiff_t (*)(void* source, unsigned char* buffer, std::size_t capacity);
+namespace qolt2wpt {
 
 // The longest line a read delivers; a longer line arrives as pieces of this
 // size and a final remainder. The buffer keeps one byte more for the NUL.
 constexpr std::size_t line_capacity = 255;
 
-struct point_list_line {
+struct line_buffer {
     char text[line_capacity + 1];  // text[length] is always '\0'
     std::size_t length;            // bytes delivered, NULs inside the line included
 };
@@ -38,15 +37,15 @@ struct point_list_line {
 // The state of one point-list file being read. The caller owns `buffer`
 // (any capacity of at least 2 bytes: one CR kept back plus one new byte) and
 // must keep it alive while reading.
-struct point_list_input {
+struct line_reader {
     read_function read;
     void* source;
     unsigned char* buffer;
     std::size_t capacity;
     std::size_t position;  // next unread byte in buffer
     std::size_t end;       // bytes held in buffer
-    bool exhausted;        // the source ended, or a Ctrl-Z was met
-    bool failed;           // the source reported a read error
+    bool source_ended;     // the source ended, or a Ctrl-Z was met
+    bool source_failed;    // the source reported a read error
 };
 
 enum class line_status {
@@ -57,12 +56,12 @@ enum class line_status {
 
 // Starts reading `source` through the caller's buffer.
 // Precondition: capacity >= 2.
-point_list_input start_point_list_input(read_function read, void* source, unsigned char* buffer, std::size_t capacity);
+line_reader start_line_reader(read_function read, void* source, unsigned char* buffer, std::size_t capacity) noexcept;
 
 // Reads the next line into `line` by the rules above. After a read that met
 // the end of the file, `line` holds what it delivered (nothing changes when it
 // delivered nothing). Once a read has met the end of the file, every later
 // read does too.
-line_status read_line(point_list_input& input, point_list_line& line);
+line_status read_line(line_reader& input, line_buffer& line) noexcept;
 
 }  // namespace qolt2wpt

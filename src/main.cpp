@@ -62,41 +62,43 @@ void show_open_failure(console& out, std::string_view file_name) {
 }
 
 // A typed word too long to be any file's base name: the open failure is
-// certain, and the message still names the whole name as typed.
-void show_open_failure_of_long_name(console& out, std::string_view held, console_input& input) {
+// certain, and the message still names the whole name as typed. `buffer`
+// holds the first `held` bytes and takes the rest piece by piece.
+void show_open_failure_of_long_name(console& out, console_input& typed, char* buffer, std::size_t capacity,
+                                    std::size_t held) {
     put_text(out.output, open_failure_start);
-    put_text(out.output, held);
-    pass_rest_of_word(
-        input,
-        [](void* context, const char* bytes, std::size_t length) {
-            put_text(static_cast<console*>(context)->output, {bytes, length});
-        },
-        &out);
+    put_text(out.output, {buffer, held});
+    word_status status = word_status::too_long;
+    while (status == word_status::too_long) {
+        status = read_rest_of_word(typed, buffer, capacity, &held);
+        put_text(out.output, {buffer, held});
+    }
     put_text(out.output, input_suffix);
     show(out, open_failure_end);
 }
 
-// Writes `base` + `suffix` + NUL into `name`. `name` holds the base already
-// when they are the same buffer.
-std::string_view make_file_name(char* name, std::string_view base, std::string_view suffix) {
-    if (name != base.data()) std::memcpy(name, base.data(), base.size());
-    std::memcpy(name + base.size(), suffix.data(), suffix.size());
-    name[base.size() + suffix.size()] = '\0';
-    return {name, base.size() + suffix.size()};
+// Puts `suffix` and a NUL after the base name at the start of `name`: the
+// file name as the system takes it.
+std::string_view append_suffix(char* name, std::size_t base_length, std::string_view suffix) {
+    std::memcpy(name + base_length, suffix.data(), suffix.size());
+    name[base_length + suffix.size()] = '\0';
+    return {name, base_length + suffix.size()};
 }
 
-int convert_files(console& out, std::string_view base_name, char* name_buffer) {
-    const std::string_view input_name = make_file_name(name_buffer, base_name, input_suffix);
+// `name_buffer` holds the base name, with room for the longer suffix after it.
+int convert_files(console& out, char* name_buffer, std::size_t base_length) {
+    const std::string_view base_name(name_buffer, base_length);
+    const std::string_view input_name = append_suffix(name_buffer, base_length, input_suffix);
     platform_file input_file;
-    if (platform_open_for_reading(input_name.data(), &input_file) != open_status::opened) {
+    if (!platform_open_for_reading(input_name.data(), &input_file)) {
         show_open_failure(out, input_name);
         return exit_open_failure;
     }
     // BASE.wpt may be a link to the point list itself: it is refused like
     // any output that cannot be opened, before anything is emptied.
-    const std::string_view output_name = make_file_name(name_buffer, base_name, output_suffix);
+    const std::string_view output_name = append_suffix(name_buffer, base_length, output_suffix);
     platform_file output_file;
-    if (platform_open_for_writing(output_name.data(), input_file, &output_file) != open_status::opened) {
+    if (!platform_open_for_writing(output_name.data(), input_file, &output_file)) {
         platform_close(input_file);
         show_open_failure(out, output_name);
         return exit_open_failure;
@@ -105,8 +107,7 @@ int convert_files(console& out, std::string_view base_name, char* name_buffer) {
     // Large reads mean few system calls; the line read gives the same lines
     // whatever the buffer size.
     unsigned char input_buffer[64 * 1024];
-    point_list_input input =
-        start_point_list_input(read_from_platform_file, &input_file, input_buffer, sizeof input_buffer);
+    line_reader input = start_line_reader(read_from_platform_file, &input_file, input_buffer, sizeof input_buffer);
     crlf_output output;
     start_crlf_output(output, write_to_platform_file, &output_file);
     const conversion_status status = convert_point_list(input, output, base_name);
@@ -138,10 +139,10 @@ int run() {
         case word_status::no_word:
             break;
         case word_status::too_long:
-            show_open_failure_of_long_name(out, {name, length}, typed);
+            show_open_failure_of_long_name(out, typed, name, base_name_capacity, length);
             break;
         case word_status::word:
-            exit_status = convert_files(out, {name, length}, name);
+            exit_status = convert_files(out, name, length);
             break;
     }
     flush_output(out.output);

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "big_integer.hpp"
+#include "character_class.hpp"
 
 // The one-division fast path relies on each operation being rounded once, to
 // double precision.
@@ -235,7 +236,7 @@ bool convert_short_form(const number_form& form, double& magnitude) {
 
 }  // namespace
 
-double parse_coordinate(std::string_view text) {
+double parse_coordinate(std::string_view text) noexcept {
     number_form form;
     if (!scan_number_form(text, form)) return 0.0;
     double short_magnitude;

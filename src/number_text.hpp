@@ -1,17 +1,11 @@
 // The number rule for coordinate texts, the same whatever the C library or
-// the regional settings would do.
+// the regional settings would do. Works on the text in place and on fixed
+// buffers: nothing allocates or throws.
 #pragma once
 
 #include <string_view>
 
 namespace qolt2wpt {
-
-// The six bytes that count as white space: tab, LF, vertical tab, form feed,
-// CR and space. No byte from 0x80 up is white space, so Shift_JIS text is
-// never split.
-constexpr bool is_white_space(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
-
-constexpr bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 // Converts the number at the start of `text` to a double:
 //   1. leading white space is skipped;
@@ -31,6 +25,6 @@ constexpr bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
 //      subnormal. Nothing is reported.
 // Examples: "35.6812362" -> 35.6812362; " -1.5D2)" -> -150;
 //   "4503599627370497.5" -> 4503599627370497 (the tie goes toward zero).
-double parse_coordinate(std::string_view text);
+double parse_coordinate(std::string_view text) noexcept;
 
 }  // namespace qolt2wpt

@@ -14,51 +14,47 @@ struct platform_file {
     std::intptr_t handle;
 };
 
-enum class open_status {
-    opened,        // the file is open and *file holds it
-    failed,        // the system refused the name (missing, no access, too long, ...)
-    is_directory,  // the name is a directory: it can be opened but never read to an end
-    same_file,     // the name leads to the file that must be kept (a link to it)
-};
-
 // Makes a write that the system refuses fail as a write, with an error the
 // caller sees, on every platform. On POSIX a write to a pipe without reader
 // and a write past the file-size limit raise SIGPIPE and SIGXFSZ, whose
 // default action ends the process, and the exit status with it; they are
 // ignored instead, as Windows simply fails such a write. Called once, first.
-void platform_make_refused_writes_fail();
+void platform_make_refused_writes_fail() noexcept;
 
 // Opens an existing file for reading. `name` is NUL-terminated and goes to
-// the system as bytes, exactly as typed.
-open_status platform_open_for_reading(const char* name, platform_file* file);
+// the system as bytes, exactly as typed. Returns true with the file in
+// *file; false when the system refuses the name (missing, no access, too
+// long, ...) or the name is a directory, which could never be read to an end.
+bool platform_open_for_reading(const char* name, platform_file* file) noexcept;
 
 // Creates the file, or empties it if it exists, for writing; the new file is
-// readable and writable by everyone the process's umask allows. A regular
-// file that is `keep` itself, reached through a symbolic or a hard link, is
-// neither emptied nor kept open: same_file. The identity is checked on the
-// open file before anything is emptied, so no name trick can slip between.
-// Devices and pipes (/dev/null, a FIFO, NUL) cannot be emptied and are
-// opened as they are.
-open_status platform_open_for_writing(const char* name, platform_file keep, platform_file* file);
+// readable and writable by everyone the process's umask allows. Returns true
+// with the file in *file. Returns false when the system refuses the name, and
+// for a regular file that is `keep` itself, reached through a symbolic or a
+// hard link: that file is left as it was. The identity is checked on the open
+// file before anything is emptied, so no renaming can slip in between.
+// Devices and pipes (/dev/null, a FIFO, NUL) cannot be emptied and are opened
+// as they are.
+bool platform_open_for_writing(const char* name, platform_file keep, platform_file* file) noexcept;
 
 // Reads up to `capacity` bytes. Returns the count read (> 0), 0 at the end of
 // the file, or -1 on a read error. Interrupted reads are retried, and a
 // source left non-blocking is waited on until bytes or its end arrive.
-std::ptrdiff_t platform_read(platform_file file, unsigned char* buffer, std::size_t capacity);
+std::ptrdiff_t platform_read(platform_file file, unsigned char* buffer, std::size_t capacity) noexcept;
 
 // Writes all `length` bytes, retrying short and interrupted writes and
 // waiting on a sink left non-blocking. Returns false as soon as the system
 // reports an error or accepts no byte.
-bool platform_write_all(platform_file file, const unsigned char* bytes, std::size_t length);
+bool platform_write_all(platform_file file, const unsigned char* bytes, std::size_t length) noexcept;
 
 // Closes the file. Returns false when the system reports a failure.
-bool platform_close(platform_file file);
+bool platform_close(platform_file file) noexcept;
 
-platform_file platform_standard_input();
-platform_file platform_standard_output();
+platform_file platform_standard_input() noexcept;
+platform_file platform_standard_output() noexcept;
 
 // True when the file is an interactive terminal (a console on Windows).
-bool platform_is_terminal(platform_file file);
+bool platform_is_terminal(platform_file file) noexcept;
 
 }  // namespace qolt2wpt
 
@@ -66,7 +62,7 @@ namespace qolt2wpt {
 
 // Adapters for the byte helpers, which take plain function pointers:
 // `source` and `sink` point to a platform_file.
-std::ptrdiff_t read_from_platform_file(void* source, unsigned char* buffer, std::size_t capacity);
-bool write_to_platform_file(void* sink, const unsigned char* bytes, std::size_t length);
+std::ptrdiff_t read_from_platform_file(void* source, unsigned char* buffer, std::size_t capacity) noexcept;
+bool write_to_platform_file(void* sink, const unsigned char* bytes, std::size_t length) noexcept;
 
 }  // namespace qolt2wpt

@@ -42,56 +42,56 @@ bool empty_file(int fd) {
 
 }  // namespace
 
-void platform_make_refused_writes_fail() {
+void platform_make_refused_writes_fail() noexcept {
     std::signal(SIGPIPE, SIG_IGN);  // the write fails with EPIPE instead
     std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
 }
 
-open_status platform_open_for_reading(const char* name, platform_file* file) {
+bool platform_open_for_reading(const char* name, platform_file* file) noexcept {
     int fd;
     do {
         fd = ::open(name, O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return open_status::failed;
+    if (fd < 0) return false;
     // A directory opens fine on POSIX, but every read of it fails, so the
     // line loop would never meet the end of the file.
     struct stat status {};
     if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
         ::close(fd);
-        return open_status::is_directory;
+        return false;
     }
     file->handle = fd;
-    return open_status::opened;
+    return true;
 }
 
-open_status platform_open_for_writing(const char* name, platform_file keep, platform_file* file) {
+bool platform_open_for_writing(const char* name, platform_file keep, platform_file* file) noexcept {
     // Opened without O_TRUNC: whether the file may be emptied is decided on
     // the open file, then ftruncate empties it.
     int fd;
     do {
         fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return errno == EISDIR ? open_status::is_directory : open_status::failed;
+    if (fd < 0) return false;
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
         ::close(fd);
-        return open_status::failed;
+        return false;
     }
     if (S_ISREG(status.st_mode)) {
         if (is_same_regular_file(status, keep)) {
             ::close(fd);
-            return open_status::same_file;
+            return false;
         }
         if (!empty_file(fd)) {
             ::close(fd);
-            return open_status::failed;
+            return false;
         }
     }
     file->handle = fd;
-    return open_status::opened;
+    return true;
 }
 
-std::ptrdiff_t platform_read(platform_file file, unsigned char* buffer, std::size_t capacity) {
+std::ptrdiff_t platform_read(platform_file file, unsigned char* buffer, std::size_t capacity) noexcept {
     const int fd = descriptor_of(file);
     for (;;) {
         const ssize_t count = ::read(fd, buffer, capacity);
@@ -101,7 +101,7 @@ std::ptrdiff_t platform_read(platform_file file, unsigned char* buffer, std::siz
     }
 }
 
-bool platform_write_all(platform_file file, const unsigned char* bytes, std::size_t length) {
+bool platform_write_all(platform_file file, const unsigned char* bytes, std::size_t length) noexcept {
     const int fd = descriptor_of(file);
     while (length > 0) {
         const ssize_t count = ::write(fd, bytes, length);
@@ -117,16 +117,16 @@ bool platform_write_all(platform_file file, const unsigned char* bytes, std::siz
     return true;
 }
 
-bool platform_close(platform_file file) {
+bool platform_close(platform_file file) noexcept {
     // POSIX leaves the descriptor closed even when close reports EINTR, so it
     // is never retried; any error means the last writes may be lost.
     return ::close(descriptor_of(file)) == 0;
 }
 
-platform_file platform_standard_input() { return platform_file{STDIN_FILENO}; }
+platform_file platform_standard_input() noexcept { return platform_file{STDIN_FILENO}; }
 
-platform_file platform_standard_output() { return platform_file{STDOUT_FILENO}; }
+platform_file platform_standard_output() noexcept { return platform_file{STDOUT_FILENO}; }
 
-bool platform_is_terminal(platform_file file) { return ::isatty(descriptor_of(file)) == 1; }
+bool platform_is_terminal(platform_file file) noexcept { return ::isatty(descriptor_of(file)) == 1; }
 
 }  // namespace qolt2wpt

@@ -29,17 +29,6 @@ DWORD transfer_size(std::size_t length) {
     return static_cast<DWORD>(length < largest_transfer ? length : largest_transfer);
 }
 
-// CreateFile refuses a directory with ERROR_ACCESS_DENIED, the same code as
-// for a file without permission; the attributes tell the two apart.
-open_status failure_status(const char* name) {
-    if (GetLastError() != ERROR_ACCESS_DENIED) return open_status::failed;
-    const DWORD attributes = GetFileAttributesA(name);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return open_status::is_directory;
-    }
-    return open_status::failed;
-}
-
 // One file, whatever name it was opened by: the same volume and the same
 // file index. `keep` need not be a disk file; then nothing is the same as it.
 bool is_same_file(const BY_HANDLE_FILE_INFORMATION& opened, platform_file keep) {
@@ -53,25 +42,25 @@ bool is_same_file(const BY_HANDLE_FILE_INFORMATION& opened, platform_file keep) 
 
 // Windows fails a write to a pipe without reader, or past a quota, without
 // ending the process: nothing to change.
-void platform_make_refused_writes_fail() {}
+void platform_make_refused_writes_fail() noexcept {}
 
 // The "A" functions: the typed bytes go to the system unchanged, as a name in
 // the ANSI code page (Shift_JIS on a Japanese Windows, as typed at its console).
-open_status platform_open_for_reading(const char* name, platform_file* file) {
+bool platform_open_for_reading(const char* name, platform_file* file) noexcept {
     const HANDLE handle =
         CreateFileA(name, GENERIC_READ, share_everything, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return failure_status(name);
+    if (handle == INVALID_HANDLE_VALUE) return false;
     *file = file_of(handle);
-    return open_status::opened;
+    return true;
 }
 
-open_status platform_open_for_writing(const char* name, platform_file keep, platform_file* file) {
+bool platform_open_for_writing(const char* name, platform_file keep, platform_file* file) noexcept {
     // OPEN_ALWAYS rather than CREATE_ALWAYS: whether the file may be emptied
     // is decided on the open file, then SetEndOfFile empties it. Reading its
     // attributes needs FILE_READ_ATTRIBUTES besides the right to write.
     const HANDLE handle = CreateFileA(name, GENERIC_WRITE | FILE_READ_ATTRIBUTES, share_everything, nullptr,
                                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return failure_status(name);
+    if (handle == INVALID_HANDLE_VALUE) return false;
     const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
     // Only a file on disk can be emptied and lost; NUL, a console or a pipe
     // is used as it is.
@@ -79,28 +68,28 @@ open_status platform_open_for_writing(const char* name, platform_file keep, plat
         BY_HANDLE_FILE_INFORMATION opened{};
         if (!GetFileInformationByHandle(handle, &opened)) {
             CloseHandle(handle);
-            return open_status::failed;
+            return false;
         }
         if (is_same_file(opened, keep)) {
             CloseHandle(handle);
-            return open_status::same_file;
+            return false;
         }
         // CREATE_ALWAYS refuses an existing hidden or system file with
         // ERROR_ACCESS_DENIED; so does this open, as it always has.
         if (existed && (opened.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0) {
             CloseHandle(handle);
-            return open_status::failed;
+            return false;
         }
         if (!SetEndOfFile(handle)) {
             CloseHandle(handle);
-            return open_status::failed;
+            return false;
         }
     }
     *file = file_of(handle);
-    return open_status::opened;
+    return true;
 }
 
-std::ptrdiff_t platform_read(platform_file file, unsigned char* buffer, std::size_t capacity) {
+std::ptrdiff_t platform_read(platform_file file, unsigned char* buffer, std::size_t capacity) noexcept {
     DWORD count = 0;
     if (ReadFile(handle_of(file), buffer, transfer_size(capacity), &count, nullptr)) return count;
     // A pipe whose writer has closed its end reports that as an error; for the
@@ -109,7 +98,7 @@ std::ptrdiff_t platform_read(platform_file file, unsigned char* buffer, std::siz
     return -1;
 }
 
-bool platform_write_all(platform_file file, const unsigned char* bytes, std::size_t length) {
+bool platform_write_all(platform_file file, const unsigned char* bytes, std::size_t length) noexcept {
     while (length > 0) {
         DWORD count = 0;
         if (!WriteFile(handle_of(file), bytes, transfer_size(length), &count, nullptr) || count == 0) return false;
@@ -119,16 +108,16 @@ bool platform_write_all(platform_file file, const unsigned char* bytes, std::siz
     return true;
 }
 
-bool platform_close(platform_file file) { return CloseHandle(handle_of(file)) != 0; }
+bool platform_close(platform_file file) noexcept { return CloseHandle(handle_of(file)) != 0; }
 
 // A missing standard handle (NULL or INVALID_HANDLE_VALUE) needs no special
 // case: every read or write on it fails, as on a closed POSIX descriptor.
-platform_file platform_standard_input() { return file_of(GetStdHandle(STD_INPUT_HANDLE)); }
+platform_file platform_standard_input() noexcept { return file_of(GetStdHandle(STD_INPUT_HANDLE)); }
 
-platform_file platform_standard_output() { return file_of(GetStdHandle(STD_OUTPUT_HANDLE)); }
+platform_file platform_standard_output() noexcept { return file_of(GetStdHandle(STD_OUTPUT_HANDLE)); }
 
 // Only a console has a console mode: a file, a pipe or NUL has none.
-bool platform_is_terminal(platform_file file) {
+bool platform_is_terminal(platform_file file) noexcept {
     DWORD mode = 0;
     return GetConsoleMode(handle_of(file), &mode) != 0;
 }

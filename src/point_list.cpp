@@ -9,7 +9,7 @@ namespace {
 
 // The bytes from `offset` up to the first NUL at or after it (the terminator
 // at `length` at the latest); empty when the line does not reach `offset`.
-std::string_view text_from(const point_list_line& line, std::size_t offset) {
+std::string_view text_from(const line_buffer& line, std::size_t offset) {
     if (offset >= line.length) return {line.text + line.length, 0};
     const char* start = line.text + offset;
     const void* nul = std::memchr(start, '\0', line.length - offset);
@@ -21,7 +21,7 @@ std::string_view text_from(const point_list_line& line, std::size_t offset) {
 // The word must stand before the line's first NUL. Searching the whole line
 // first and looking for a NUL only in front of a match costs one scan for
 // the usual line, which has no NUL and the word, if at all, at its start.
-bool holds_word(const point_list_line& line, std::string_view word) {
+bool holds_word(const line_buffer& line, std::string_view word) {
     const std::size_t found = std::string_view(line.text, line.length).find(word);
     return found != std::string_view::npos && (found == 0 || std::memchr(line.text, '\0', found) == nullptr);
 }
@@ -34,11 +34,11 @@ std::string_view skip_separators(std::string_view text, char separator) {
 
 }  // namespace
 
-bool is_label_line(const point_list_line& line) { return holds_word(line, "Label"); }
+bool is_label_line(const line_buffer& line) noexcept { return holds_word(line, "Label"); }
 
-bool is_data_line(const point_list_line& line) { return holds_word(line, "Data"); }
+bool is_data_line(const line_buffer& line) noexcept { return holds_word(line, "Data"); }
 
-void read_label(const point_list_line& line, current_label& label) {
+void read_label(const line_buffer& line, current_label& label) noexcept {
     std::string_view text = text_from(line, label_offset);
     // A line read stops after its LF, so an LF in the text is its last byte.
     if (text.find('\n') != std::string_view::npos) text.remove_suffix(1);
@@ -46,7 +46,7 @@ void read_label(const point_list_line& line, current_label& label) {
     label.length = text.size();
 }
 
-coordinates read_coordinates(const point_list_line& line) {
+coordinates read_coordinates(const line_buffer& line) noexcept {
     const std::string_view text = text_from(line, coordinates_offset);
     // Latitude: after any commas, up to the next comma. Longitude: after that
     // comma and any ")"s, up to the next ")"; without that comma there is none.

@@ -1,4 +1,5 @@
 // The point-list format: which lines matter and where their texts stand.
+// Works on the caller's line and label: nothing allocates or throws.
 //
 // A line holding "Label" anywhere names the points that follow: its label
 // text is the line from byte offset 6 on, less the line end. A line holding
@@ -34,16 +35,16 @@ struct coordinates {
 };
 
 // True when "Label" occurs in the line's text.
-bool is_label_line(const point_list_line& line);
+bool is_label_line(const line_buffer& line) noexcept;
 
 // True when "Data" occurs in the line's text.
-bool is_data_line(const point_list_line& line);
+bool is_data_line(const line_buffer& line) noexcept;
 
 // Replaces the label with the line's text from offset 6 up to the first NUL
 // at or after it; if that text holds an LF, its last byte (the line end) is
 // dropped. A line too short to reach offset 6 gives an empty label.
 // Example: "Label Tokyo Tower\n" -> "Tokyo Tower"; "Label\r\r\n" -> "\r".
-void read_label(const point_list_line& line, current_label& label);
+void read_label(const line_buffer& line, current_label& label) noexcept;
 
 // Takes the two coordinates from offset 7 on:
 //   latitude:  skip commas; the token runs to the next comma or the end;
@@ -54,6 +55,6 @@ void read_label(const point_list_line& line, current_label& label);
 // latitude, only ")"s after the comma) is 0.
 // Examples: "Data = 35.6812362,139.7671248)\n" -> (35.6812362, 139.7671248);
 //   "Data = 35,5,139,5)\n" -> (35, 5) (a decimal comma splits the latitude).
-coordinates read_coordinates(const point_list_line& line);
+coordinates read_coordinates(const line_buffer& line) noexcept;
 
 }  // namespace qolt2wpt

@@ -43,15 +43,16 @@ void put_field(crlf_output& output, const number_field& field) {
 
 }  // namespace
 
-void write_title_header(crlf_output& output, std::string_view base_name) {
+void write_title_header(crlf_output& output, std::string_view base_name) noexcept {
     put_text(output, "H  ");
     put_text(output, base_name);
     put_text(output, ".WPT\n\n");
 }
 
-void write_column_header(crlf_output& output) { put_text(output, column_header_line); }
+void write_column_header(crlf_output& output) noexcept { put_text(output, column_header_line); }
 
-void write_waypoint_record(crlf_output& output, double latitude, double longitude, std::string_view description) {
+void write_waypoint_record(crlf_output& output, double latitude, double longitude,
+                           std::string_view description) noexcept {
     constexpr std::string_view lead = "W  _      N";
     constexpr std::string_view between = " E";
     constexpr std::string_view fixed_fields = " 01-JAN-00 00:00:00     0 ";

@@ -1,5 +1,6 @@
 // The waypoint file format: fixed-column "H" header lines and "W" waypoint
-// records, written with LF as CR LF through the caller's crlf_output.
+// records, written with LF as CR LF through the caller's crlf_output:
+// nothing allocates or throws.
 //
 //   H  BASE.WPT
 //   (empty line)
@@ -22,15 +23,16 @@ constexpr std::string_view column_header_line =
     "H  IDNT   LATITUDE    LONGITUDE    DATE      TIME     ALT  DESCRIPTION\n";
 
 // "H  " + the base name as typed + ".WPT", then an empty line.
-void write_title_header(crlf_output& output, std::string_view base_name);
+void write_title_header(crlf_output& output, std::string_view base_name) noexcept;
 
-void write_column_header(crlf_output& output);
+void write_column_header(crlf_output& output) noexcept;
 
 // Numbers as format_fixed7 writes them, padded on the left with spaces to 10
 // (latitude) and 11 (longitude) columns. The description is written byte for
 // byte; an empty one leaves the record ending in "0 " before the line end.
 // Precondition: the description holds no LF (a label never does: a line's
 // only LF is its last byte, which the label leaves out).
-void write_waypoint_record(crlf_output& output, double latitude, double longitude, std::string_view description);
+void write_waypoint_record(crlf_output& output, double latitude, double longitude,
+                           std::string_view description) noexcept;
 
 }  // namespace qolt2wpt

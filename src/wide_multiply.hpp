@@ -11,7 +11,7 @@ struct uint128 {
 };
 
 // From 32-bit halves: the same bits on every compiler.
-constexpr uint128 multiply_64x64_portable(std::uint64_t a, std::uint64_t b) {
+constexpr uint128 multiply_64x64_portable(std::uint64_t a, std::uint64_t b) noexcept {
     const std::uint64_t a_low = a & 0xFFFFFFFF, a_high = a >> 32;
     const std::uint64_t b_low = b & 0xFFFFFFFF, b_high = b >> 32;
     const std::uint64_t low_low = a_low * b_low;
@@ -24,7 +24,7 @@ constexpr uint128 multiply_64x64_portable(std::uint64_t a, std::uint64_t b) {
 }
 
 // One multiply instruction where the compiler has a 128-bit type.
-constexpr uint128 multiply_64x64(std::uint64_t a, std::uint64_t b) {
+constexpr uint128 multiply_64x64(std::uint64_t a, std::uint64_t b) noexcept {
 #if defined(__SIZEOF_INT128__)
     __extension__ using builtin_uint128 = unsigned __int128;
     const builtin_uint128 product = builtin_uint128{a} * b;

@@ -15,7 +15,7 @@ struct typed_text {
     std::size_t position = 0;
 };
 
-std::ptrdiff_t read_typed(void* source, unsigned char* buffer, std::size_t capacity) {
+std::ptrdiff_t read_typed(void* source, unsigned char* buffer, std::size_t capacity) noexcept {
     auto& t = *static_cast<typed_text*>(source);
     const std::size_t n = std::min({capacity, t.chunk, t.bytes.size() - t.position});
     std::copy_n(t.bytes.data() + t.position, n, buffer);
@@ -67,20 +67,43 @@ TEST(ConsoleInput, FirstWordDelimitedBySixWhiteSpaceBytes) {
     }
 }
 
-TEST(ConsoleInput, WordLongerThanTheBufferKeepsItsRestForTheMessage) {
+TEST(ConsoleInput, WordLongerThanTheBufferIsReadInPieces) {
+    // A word longer than the buffer comes in pieces that make it whole again,
+    // by the same rules as a short one: it ends at white space, at the end
+    // of the input, or at a NUL, after which its rest is dropped.
     const std::string word = std::string(1500, 'n') + std::string(700, 'm');
-    typed_text source{"  " + word + " next\n", 100};
-    console_input input;
-    start_console_input(input, read_typed, &source);
-    char buffer[1500];
-    std::size_t length = 0;
-    ASSERT_EQ(read_word(input, buffer, sizeof buffer, &length), word_status::too_long);
-    std::string whole(buffer, length);
-    pass_rest_of_word(
-        input,
-        [](void* context, const char* bytes, std::size_t n) { static_cast<std::string*>(context)->append(bytes, n); },
-        &whole);
-    EXPECT_EQ(whole, word);
+    const struct {
+        const char* what;
+        std::string typed;
+        std::string whole;  // the pieces joined
+        std::size_t pieces;
+    } cases[] = {
+        {"white space after it", "  " + word + " next\n", word, 2},
+        {"the end of the input", word, word, 2},
+        {"exactly two buffers", std::string(3000, 'x') + "\n", std::string(3000, 'x'), 2},
+        {"a NUL in the rest", word + std::string("\0dropped next\n", 14), word, 2},
+        {"a NUL in the third piece", word + word + std::string("\0dropped\n", 9), word + word, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        typed_text source{c.typed, 100};
+        console_input input;
+        start_console_input(input, read_typed, &source);
+        char buffer[1500];
+        std::size_t length = 0;
+        ASSERT_EQ(read_word(input, buffer, sizeof buffer, &length), word_status::too_long);
+        std::string whole(buffer, length);
+        std::size_t pieces = 1;
+        word_status status = word_status::too_long;
+        while (status == word_status::too_long && pieces < 10) {
+            status = read_rest_of_word(input, buffer, sizeof buffer, &length);
+            whole.append(buffer, length);
+            ++pieces;
+        }
+        EXPECT_EQ(status, word_status::word);
+        EXPECT_EQ(whole, c.whole);
+        EXPECT_EQ(pieces, c.pieces);
+    }
 }
 
 TEST(ConsoleInput, WordThatExactlyFillsTheBufferIsWhole) {

@@ -13,7 +13,7 @@ struct memory_file {
     std::size_t position = 0;
 };
 
-std::ptrdiff_t read_memory(void* source, unsigned char* buffer, std::size_t capacity) {
+std::ptrdiff_t read_memory(void* source, unsigned char* buffer, std::size_t capacity) noexcept {
     auto& f = *static_cast<memory_file*>(source);
     const std::size_t n = std::min(capacity, f.bytes.size() - f.position);
     std::copy_n(f.bytes.data() + f.position, n, buffer);
@@ -21,7 +21,7 @@ std::ptrdiff_t read_memory(void* source, unsigned char* buffer, std::size_t capa
     return static_cast<std::ptrdiff_t>(n);
 }
 
-bool append_to_string(void* sink, const unsigned char* bytes, std::size_t length) {
+bool append_to_string(void* sink, const unsigned char* bytes, std::size_t length) noexcept {
     static_cast<std::string*>(sink)->append(reinterpret_cast<const char*>(bytes), length);
     return true;
 }
@@ -29,7 +29,7 @@ bool append_to_string(void* sink, const unsigned char* bytes, std::size_t length
 std::string convert(const std::string& point_list) {
     memory_file file{point_list};
     unsigned char buffer[64];  // small, so that lines straddle reads
-    point_list_input input = start_point_list_input(read_memory, &file, buffer, sizeof buffer);
+    line_reader input = start_line_reader(read_memory, &file, buffer, sizeof buffer);
     std::string waypoints;
     crlf_output output;
     start_crlf_output(output, append_to_string, &waypoints);
@@ -84,10 +84,10 @@ TEST(Conversion, StopsAtTheFirstFailedWrite) {
     memory_file file{"Label L\n" + std::string(100000, 'x') + "\n"};
     for (int i = 0; i < 1000; ++i) file.bytes += "Data = 1,2)\n";
     unsigned char buffer[4096];
-    point_list_input input = start_point_list_input(read_memory, &file, buffer, sizeof buffer);
+    line_reader input = start_line_reader(read_memory, &file, buffer, sizeof buffer);
     crlf_output output;
     start_crlf_output(
-        output, [](void*, const unsigned char*, std::size_t) { return false; }, nullptr);
+        output, [](void*, const unsigned char*, std::size_t) noexcept { return false; }, nullptr);
     EXPECT_EQ(convert_point_list(input, output, "t"), conversion_status::write_failed);
     EXPECT_LT(file.position, file.bytes.size());  // no point reading on into a full disk
 }
@@ -99,8 +99,8 @@ TEST(Conversion, ReadErrorEndsTheLoopAsAFailure) {
         bool read = false;
     } file;
     unsigned char buffer[64];
-    point_list_input input = start_point_list_input(
-        [](void* source, unsigned char* out, std::size_t capacity) -> std::ptrdiff_t {
+    line_reader input = start_line_reader(
+        [](void* source, unsigned char* out, std::size_t capacity) noexcept -> std::ptrdiff_t {
             auto& f = *static_cast<failing_file*>(source);
             if (f.read) return -1;
             f.read = true;

@@ -16,7 +16,7 @@ struct recording_sink {
     std::size_t fail_from_write = SIZE_MAX;
 };
 
-bool record_write(void* sink, const unsigned char* bytes, std::size_t length) {
+bool record_write(void* sink, const unsigned char* bytes, std::size_t length) noexcept {
     auto& s = *static_cast<recording_sink*>(sink);
     if (s.writes.size() >= s.fail_from_write) return false;
     s.writes.emplace_back(reinterpret_cast<const char*>(bytes), length);

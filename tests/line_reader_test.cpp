@@ -22,7 +22,7 @@ struct memory_source {
     bool fail_at_end = false;
 };
 
-std::ptrdiff_t read_memory(void* source, unsigned char* buffer, std::size_t capacity) {
+std::ptrdiff_t read_memory(void* source, unsigned char* buffer, std::size_t capacity) noexcept {
     auto& s = *static_cast<memory_source*>(source);
     if (s.position == s.bytes.size()) {
         ++s.reads_after_end;
@@ -41,9 +41,9 @@ struct read_result {
 
 read_result read_all_lines(memory_source& source, std::size_t capacity) {
     std::vector<unsigned char> buffer(capacity);
-    point_list_input input = start_point_list_input(read_memory, &source, buffer.data(), capacity);
+    line_reader input = start_line_reader(read_memory, &source, buffer.data(), capacity);
     read_result result;
-    point_list_line line;
+    line_buffer line;
     for (;;) {
         const line_status status = read_line(input, line);
         if (status != line_status::line) {
@@ -152,8 +152,8 @@ TEST(LineRead, EndOfFileOnlyWhenAByteIsAskedForPastTheEnd) {
     // reports the end; after the end every read does.
     memory_source source{"Data\n", 4096};
     unsigned char buffer[16];
-    point_list_input input = start_point_list_input(read_memory, &source, buffer, sizeof buffer);
-    point_list_line line;
+    line_reader input = start_line_reader(read_memory, &source, buffer, sizeof buffer);
+    line_buffer line;
     EXPECT_EQ(read_line(input, line), line_status::line);
     EXPECT_EQ(read_line(input, line), line_status::end_of_file);
     EXPECT_EQ(std::string(line.text, line.length), "Data\n");  // nothing delivered: the buffer is left alone

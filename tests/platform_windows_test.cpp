@@ -95,26 +95,23 @@ bool write_text(platform_file file, std::string_view bytes) {
     return platform_write_all(file, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
-TEST(PlatformWindows, OpenForReadingTellsMissingNamesAndDirectories) {
+TEST(PlatformWindows, OpenForReadingRefusesMissingNamesAndDirectories) {
     scratch_directory dir;
     write_file(dir / "points.qOLT.txt", "Label A\r\n");
     ASSERT_TRUE(CreateDirectoryA((dir / "folder.qOLT.txt").c_str(), nullptr));
     const struct {
         std::string name;
-        open_status status;
+        bool opens;
     } cases[] = {
-        {dir / "points.qOLT.txt", open_status::opened},
-        {dir.path + "/points.qOLT.txt", open_status::opened},  // a typed '/' separates as well
-        {dir / "absent.qOLT.txt", open_status::failed},
-        {dir / "nowhere\\points.qOLT.txt", open_status::failed},
-        {dir / "folder.qOLT.txt", open_status::is_directory},
-        {dir / std::string(5000, 'L'), open_status::failed},  // longer than any path
+        {dir / "points.qOLT.txt", true},  {dir.path + "/points.qOLT.txt", true},  // a typed '/' separates as well
+        {dir / "absent.qOLT.txt", false}, {dir / "nowhere\\points.qOLT.txt", false},
+        {dir / "folder.qOLT.txt", false}, {dir / std::string(5000, 'L'), false},  // longer than any path
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.substr(0, 200));
         platform_file file{};
-        EXPECT_EQ(platform_open_for_reading(c.name.c_str(), &file), c.status);
-        if (c.status == open_status::opened) {
+        EXPECT_EQ(platform_open_for_reading(c.name.c_str(), &file), c.opens);
+        if (c.opens) {
             EXPECT_TRUE(platform_close(file));
         }
     }
@@ -126,18 +123,18 @@ TEST(PlatformWindows, OpenForWritingCreatesOrEmpties) {
     ASSERT_TRUE(CreateDirectoryA((dir / "taken.wpt").c_str(), nullptr));
     const struct {
         std::string name;
-        open_status status;
+        bool opens;
     } cases[] = {
-        {dir / "new.wpt", open_status::opened},
-        {dir / "longer.wpt", open_status::opened},
-        {dir / "taken.wpt", open_status::is_directory},
-        {dir / "nowhere\\new.wpt", open_status::failed},
+        {dir / "new.wpt", true},
+        {dir / "longer.wpt", true},
+        {dir / "taken.wpt", false},
+        {dir / "nowhere\\new.wpt", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         platform_file file{};
-        ASSERT_EQ(platform_open_for_writing(c.name.c_str(), no_file, &file), c.status);
-        if (c.status != open_status::opened) {
+        ASSERT_EQ(platform_open_for_writing(c.name.c_str(), no_file, &file), c.opens);
+        if (!c.opens) {
             EXPECT_EQ(read_file(c.name), std::nullopt);  // nothing was made in its place
             continue;
         }
@@ -160,23 +157,23 @@ TEST(PlatformWindows, OpenForWritingKeepsTheFileToKeep) {
     write_file(dir / "hidden.wpt", "hidden\r\n");
     ASSERT_TRUE(SetFileAttributesA((dir / "hidden.wpt").c_str(), FILE_ATTRIBUTE_HIDDEN));
     platform_file keep{};
-    ASSERT_EQ(platform_open_for_reading(point_list.c_str(), &keep), open_status::opened);
+    ASSERT_TRUE(platform_open_for_reading(point_list.c_str(), &keep));
     const struct {
         std::string name;
-        open_status status;
+        bool opens;
         std::string bytes_after;  // of the file behind the name, once closed
     } cases[] = {
-        {dir / "linked.wpt", open_status::same_file, "Label A\r\n"},
-        {point_list, open_status::same_file, "Label A\r\n"},
-        {dir / "other.wpt", open_status::opened, ""},
-        {dir / "hidden.wpt", open_status::failed, "hidden\r\n"},
-        {"NUL", open_status::opened, ""},
+        {dir / "linked.wpt", false, "Label A\r\n"},
+        {point_list, false, "Label A\r\n"},
+        {dir / "other.wpt", true, ""},
+        {dir / "hidden.wpt", false, "hidden\r\n"},
+        {"NUL", true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         platform_file file{};
-        EXPECT_EQ(platform_open_for_writing(c.name.c_str(), keep, &file), c.status);
-        if (c.status == open_status::opened) {
+        EXPECT_EQ(platform_open_for_writing(c.name.c_str(), keep, &file), c.opens);
+        if (c.opens) {
             EXPECT_TRUE(platform_close(file));
         }
         if (c.name != "NUL") {
@@ -190,7 +187,7 @@ TEST(PlatformWindows, FilesKeepEveryByteBothWays) {
     scratch_directory dir;
     const std::string name = dir / "bytes.bin";
     platform_file out{};
-    ASSERT_EQ(platform_open_for_writing(name.c_str(), no_file, &out), open_status::opened);
+    ASSERT_TRUE(platform_open_for_writing(name.c_str(), no_file, &out));
     // Written in two pieces, then a block larger than any read buffer.
     const std::string large(70000, '\n');
     EXPECT_TRUE(write_text(out, awkward_bytes.substr(0, 5)));
@@ -202,7 +199,7 @@ TEST(PlatformWindows, FilesKeepEveryByteBothWays) {
     for (const std::size_t capacity : {1u, 7u, 4096u}) {
         SCOPED_TRACE(capacity);
         platform_file in{};
-        ASSERT_EQ(platform_open_for_reading(name.c_str(), &in), open_status::opened);
+        ASSERT_TRUE(platform_open_for_reading(name.c_str(), &in));
         const read_result result = read_all(in, capacity);
         EXPECT_EQ(result.last, 0);  // the end of the file, not an error
         EXPECT_EQ(result.bytes, awkward_bytes + large);
@@ -218,7 +215,7 @@ TEST(PlatformWindows, OpenFilesAreSharedWithOtherProcesses) {
     const std::string input_name = dir / "shared.qOLT.txt";
     write_file(input_name, "Label A\n");
     platform_file in{};
-    ASSERT_EQ(platform_open_for_reading(input_name.c_str(), &in), open_status::opened);
+    ASSERT_TRUE(platform_open_for_reading(input_name.c_str(), &in));
     EXPECT_EQ(read_file(input_name), "Label A\n");
     const HANDLE writer = CreateFileA(input_name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -229,7 +226,7 @@ TEST(PlatformWindows, OpenFilesAreSharedWithOtherProcesses) {
 
     const std::string output_name = dir / "shared.wpt";
     platform_file out{};
-    ASSERT_EQ(platform_open_for_writing(output_name.c_str(), no_file, &out), open_status::opened);
+    ASSERT_TRUE(platform_open_for_writing(output_name.c_str(), no_file, &out));
     EXPECT_TRUE(write_text(out, "H\n"));
     EXPECT_EQ(read_file(output_name), "H\n");
     EXPECT_TRUE(platform_close(out));
@@ -239,7 +236,7 @@ TEST(PlatformWindows, ReadErrorIsMinusOne) {
     scratch_directory dir;
     const std::string name = dir / "write-only.wpt";
     platform_file out{};
-    ASSERT_EQ(platform_open_for_writing(name.c_str(), no_file, &out), open_status::opened);
+    ASSERT_TRUE(platform_open_for_writing(name.c_str(), no_file, &out));
     unsigned char buffer[16];
     EXPECT_EQ(platform_read(out, buffer, sizeof buffer), -1);
     EXPECT_TRUE(platform_close(out));
@@ -277,7 +274,7 @@ TEST(PlatformWindows, OnlyAConsoleIsATerminal) {
     scratch_directory dir;
     const std::string name = dir / "plain.wpt";
     platform_file file{};
-    ASSERT_EQ(platform_open_for_writing(name.c_str(), no_file, &file), open_status::opened);
+    ASSERT_TRUE(platform_open_for_writing(name.c_str(), no_file, &file));
     EXPECT_FALSE(platform_is_terminal(file));
     EXPECT_TRUE(platform_close(file));
 

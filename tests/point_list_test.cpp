@@ -11,8 +11,8 @@
 namespace qolt2wpt {
 namespace {
 
-point_list_line make_line(const std::string& bytes) {
-    point_list_line line;
+line_buffer make_line(const std::string& bytes) {
+    line_buffer line;
     EXPECT_LE(bytes.size(), line_capacity);
     std::memcpy(line.text, bytes.data(), bytes.size());
     line.text[bytes.size()] = '\0';
@@ -38,7 +38,7 @@ TEST(PointList, ClassifiesByWordAnywhereBeforeTheFirstNul) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        const point_list_line line = make_line(c.line);
+        const line_buffer line = make_line(c.line);
         EXPECT_EQ(is_label_line(line), c.label);
         EXPECT_EQ(is_data_line(line), c.data);
     }
@@ -106,7 +106,7 @@ TEST(PointList, CoordinatesAreTokensFromOffsetSeven) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         // Stale bytes past the line's end must never be read as its text.
-        point_list_line line = make_line(c.line);
+        line_buffer line = make_line(c.line);
         std::memset(line.text + line.length + 1, '9', sizeof line.text - line.length - 1);
         const coordinates point = read_coordinates(line);
         expect_same_double(point.latitude, c.latitude);

@@ -8,7 +8,7 @@
 namespace qolt2wpt {
 namespace {
 
-bool append_to_string(void* sink, const unsigned char* bytes, std::size_t length) {
+bool append_to_string(void* sink, const unsigned char* bytes, std::size_t length) noexcept {
     static_cast<std::string*>(sink)->append(reinterpret_cast<const char*>(bytes), length);
     return true;
 }
