@@ -18,6 +18,7 @@ set(qolt2wpt_windows_tests
   console_input_test
   conversion_test
   wide_multiply_test
+  no_allocation_test
   platform_windows_test
 )
 # Tests that run in the Linux builds only: number_text_test,
