@@ -1,45 +1,44 @@
 #include "fixed_format.hpp"
 
 #include <bit>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "double_layout.hpp"
 #include "wide_multiply.hpp"
 
 namespace qolt2wpt {
 namespace {
 
-constexpr int decimals = 7;
+constexpr int written_decimals = 7;
 constexpr int significant_digits = 17;
-constexpr int decimals_after_rounding_digit = decimals + 1;
+// The decimal after the last written one decides its rounding.
+constexpr int rounding_decimal = written_decimals + 1;
 
-// The exact decimal digits of a positive finite double: 309 integer digits at
-// most, and at most 1074 decimals (the weight of the smallest subnormal).
-// One leading zero is kept free for a carry out of the first digit, and eight
-// decimals are always present so that the rounding digit exists.
+// The exact decimal digits of a positive finite double. One leading zero is
+// kept free for a carry out of the first digit, and eight decimals are always
+// present so that the rounding digit exists.
 struct exact_digits {
-    char digits[1 + 309 + 1074 + 1];
+    char digits[1 + double_max_integer_digits + double_max_fraction_digits + 1];
     int count;          // digits held
     int integer_count;  // digits before the point, the carry slot included
 };
 
 // Number of decimals needed to write `magnitude` exactly: the binary weight
 // of its lowest set bit, when that lies below 1.
+// Precondition: magnitude > 0.
 int exact_decimal_count(double magnitude) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
-    const int biased = static_cast<int>(bits >> 52);
-    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
-    int exponent = biased == 0 ? -1074 : biased - 1075;
-    if (biased != 0) mantissa |= std::uint64_t{1} << 52;
-    exponent += std::countr_zero(mantissa);
-    return exponent < 0 ? -exponent : 0;
+    const binary_double split = split_double(magnitude);
+    const int lowest_bit_exponent = split.exponent + std::countr_zero(split.mantissa);
+    return lowest_bit_exponent < 0 ? -lowest_bit_exponent : 0;
 }
 
 void expand_exactly(double magnitude, exact_digits& out) {
     // <charconv>'s fixed form is exact once the precision covers every bit.
-    char text[309 + 1 + 1074];
+    char text[double_max_integer_digits + 1 + double_max_fraction_digits];
     const int fraction_count = exact_decimal_count(magnitude);
     const char* end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::fixed, fraction_count).ptr;
     const char* point = static_cast<const char*>(std::memchr(text, '.', static_cast<std::size_t>(end - text)));
@@ -52,7 +51,7 @@ void expand_exactly(double magnitude, exact_digits& out) {
     if (point != nullptr) {
         for (const char* p = point + 1; p != end; ++p) out.digits[out.count++] = *p;
     }
-    while (out.count < out.integer_count + decimals + 1) out.digits[out.count++] = '0';
+    while (out.count < out.integer_count + rounding_decimal) out.digits[out.count++] = '0';
 }
 
 // Adds one unit at index `position`, carrying to the left through 9s. The
@@ -76,7 +75,7 @@ void round_half_up_to_17_digits(exact_digits& d) {
 
 // Stage 2: round at the 7th decimal, looking only at the 8th.
 void round_half_up_to_7_decimals(exact_digits& d) {
-    const int eighth = d.integer_count + decimals;
+    const int eighth = d.integer_count + written_decimals;
     const bool round_up = d.digits[eighth] >= '5';
     d.count = eighth;
     if (round_up) increment_at(d, eighth - 1);
@@ -110,56 +109,65 @@ constexpr std::uint64_t powers_of_ten[] = {1,
                                            1000000000000000000,
                                            10000000000000000000u};
 
-// The magnitude in units of 10^-7 after both rounding stages, or false when
-// it lies outside the fast range.
-bool round_in_units_of_1e7(double magnitude, std::uint64_t& units) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
-    const int binary_exponent = static_cast<int>(bits >> 52) - 1075;  // magnitude = m * 2^binary_exponent
-    if (binary_exponent < -61 || binary_exponent > -24) return false;
-    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    const int q = -binary_exponent;
+// The range of the fast path: values m * 2^e with a 53-bit m and
+// -61 <= e <= -24. Zero, subnormals and infinities lie outside.
+constexpr double fast_range_low = 0x1p-9;
+constexpr double fast_range_high = 0x1p29;
 
-    // floor(log10(2^(binary_exponent + 52))), which is floor(log10(value)) or
-    // one less (78913 / 2^18 is log10(2) closely enough for these exponents).
-    const int estimate = ((binary_exponent + 52) * 78913) >> 18;
-    int decimals = significant_digits - 1 - estimate;  // 8 to 19
-    const uint128 product = multiply_64x64(m, powers_of_ten[decimals]);
+// The magnitude in units of 10^-7 (ten-millionths) after both rounding
+// stages, or false when it lies outside the fast range.
+bool round_in_ten_millionths(double magnitude, std::uint64_t& ten_millionths) {
+    if (!(magnitude >= fast_range_low && magnitude < fast_range_high)) return false;
+    const binary_double split = split_double(magnitude);
+    const int q = -split.exponent;  // magnitude = m * 2^-q
+    assert(q >= 24 && q <= 61 && split.mantissa >> double_fraction_bits == 1);
+
+    // The decimal exponent of 2^(e + 52), the binade's lowest value: that of
+    // the magnitude, or one less.
+    const int exponent_estimate = floor_log10_of_power_of_2(split.exponent + double_fraction_bits);
+    // Decimals kept in `scaled`, so that it has 17 integer digits (or 18 when
+    // the estimate was one low): from 8 to 19.
+    int scaled_decimals = significant_digits - 1 - exponent_estimate;
+    const uint128 product = multiply_64x64(split.mantissa, powers_of_ten[scaled_decimals]);
     std::uint64_t scaled = (product.high << (64 - q)) | (product.low >> q);
     const std::uint64_t remainder = product.low & ((std::uint64_t{1} << q) - 1);
     const std::uint64_t half = std::uint64_t{1} << (q - 1);
 
     // Stage 1: 17 significant digits, half up on the exact remainder.
     if (scaled >= powers_of_ten[significant_digits]) {
-        // 18 digits: the 18th decides, as the remainder below it is under one unit.
+        // 18 digits: the 18th decides, as the remainder below it is under one
+        // unit. (Never in the top binade, where the estimate is exact, so
+        // scaled_decimals stays at least 8.)
         scaled = scaled / 10 + static_cast<std::uint64_t>(scaled % 10 >= 5);
-        --decimals;
+        --scaled_decimals;
     } else {
         scaled += static_cast<std::uint64_t>(remainder >= half);
     }
     // Stage 2: look only at the 8th decimal of the 17-digit value.
-    const std::uint64_t eighths = scaled / powers_of_ten[decimals - decimals_after_rounding_digit];
-    units = eighths / 10 + static_cast<std::uint64_t>(eighths % 10 >= 5);
+    assert(scaled_decimals >= rounding_decimal);
+    const std::uint64_t hundred_millionths = scaled / powers_of_ten[scaled_decimals - rounding_decimal];
+    ten_millionths = hundred_millionths / 10 + static_cast<std::uint64_t>(hundred_millionths % 10 >= 5);
     return true;
 }
 
-// Writes units of 10^-7 as "I.DDDDDDD".
-std::size_t write_units_of_1e7(std::uint64_t units, char* out) {
+// Writes a count of ten-millionths as "I.DDDDDDD".
+std::size_t write_ten_millionths(std::uint64_t ten_millionths, char* out) {
     // "00" "01" ... "99": two digits per division.
     static constexpr char digit_pairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    char* p = std::to_chars(out, out + 20, units / 10000000).ptr;
+    char* p = std::to_chars(out, out + 20, ten_millionths / 10000000).ptr;
     *p++ = '.';
     // Two independent halves, "DDD" and "DDDD", so that their divisions overlap.
-    const auto fraction = static_cast<std::uint32_t>(units % 10000000);
+    const auto fraction = static_cast<std::uint32_t>(ten_millionths % 10000000);
     const std::uint32_t high = fraction / 10000;
     const std::uint32_t low = fraction % 10000;
     p[0] = static_cast<char>('0' + high / 100);
     std::memcpy(p + 1, digit_pairs + 2 * (high % 100), 2);
     std::memcpy(p + 3, digit_pairs + 2 * (low / 100), 2);
     std::memcpy(p + 5, digit_pairs + 2 * (low % 100), 2);
-    return static_cast<std::size_t>(p + decimals - out);
+    return static_cast<std::size_t>(p + written_decimals - out);
 }
 
 std::size_t copy_text(char* out, const char* text) {
@@ -171,16 +179,17 @@ std::size_t copy_text(char* out, const char* text) {
 }  // namespace
 
 std::size_t format_fixed7(double value, char* out) noexcept {
+    assert(!std::isnan(value));
     const bool negative = std::signbit(value);
     if (std::isinf(value)) return copy_text(out, negative ? "-1.#INF000" : "1.#INF000");
-    if (std::isnan(value)) return copy_text(out, negative ? "-1.#QNAN00" : "1.#QNAN00");
     if (value == 0) return copy_text(out, "0.0000000");
 
     char* p = out;
     if (negative) *p++ = '-';
-    std::uint64_t units;
-    if (round_in_units_of_1e7(std::fabs(value), units))
-        return static_cast<std::size_t>(p - out) + write_units_of_1e7(units, p);
+    std::uint64_t ten_millionths;
+    if (round_in_ten_millionths(std::fabs(value), ten_millionths)) {
+        return static_cast<std::size_t>(p - out) + write_ten_millionths(ten_millionths, p);
+    }
 
     exact_digits d;
     expand_exactly(std::fabs(value), d);
@@ -194,8 +203,8 @@ std::size_t format_fixed7(double value, char* out) noexcept {
     std::memcpy(p, d.digits + first, integer_length);
     p += integer_length;
     *p++ = '.';
-    std::memcpy(p, d.digits + d.integer_count, decimals);
-    p += decimals;
+    std::memcpy(p, d.digits + d.integer_count, written_decimals);
+    p += written_decimals;
     return static_cast<std::size_t>(p - out);
 }
 

@@ -1,6 +1,5 @@
 #include "number_text.hpp"
 
-#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -11,6 +10,7 @@
 
 #include "big_integer.hpp"
 #include "character_class.hpp"
+#include "double_layout.hpp"
 
 // The one-division fast path relies on each operation being rounded once, to
 // double precision.
@@ -139,17 +139,15 @@ struct binary_midpoint {
 };
 
 binary_midpoint midpoint_below(double value) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    const int biased = static_cast<int>(bits >> 52);
-    if (biased == 0) return {2 * fraction - 1, -1075};  // subnormal: spacing 2^-1074
-    const std::uint64_t mantissa = fraction | (std::uint64_t{1} << 52);
-    const int exponent = biased - 1075;  // value = mantissa * 2^exponent
-    if (fraction == 0 && biased > 1) {
-        // A power of two: the neighbour below is half as far away.
-        return {4 * mantissa - 1, exponent - 2};
+    const binary_double split = split_double(value);
+    // A power of two from 2^-1021 up: the neighbour below lies in the binade
+    // below, where the spacing is half as large. The smallest normal 2^-1022
+    // is no such case: the subnormals below it have its own spacing, 2^-1074.
+    constexpr std::uint64_t smallest_normal_mantissa = std::uint64_t{1} << double_fraction_bits;
+    if (split.mantissa == smallest_normal_mantissa && split.exponent > double_smallest_exponent) {
+        return {4 * split.mantissa - 1, split.exponent - 2};
     }
-    return {2 * mantissa - 1, exponent - 1};
+    return {2 * split.mantissa - 1, split.exponent - 1};
 }
 
 // True when the decimal value is exactly the midpoint below `value`.
@@ -162,8 +160,8 @@ bool is_midpoint_below(const decimal_value& decimal, double value) {
         // 5^-exponent, over 10^-exponent), and the decimal value has exactly
         // -decimal.exponent decimals, since its last digit is not zero.
         if (decimal.exponent != midpoint.exponent) return false;
-    } else if (decimal.exponent < 0 || decimal.exponent > 309) {
-        return false;  // an integer midpoint (values from 2^53 up) has at most 309 digits
+    } else if (decimal.exponent < 0) {
+        return false;  // an integer midpoint (values from 2^53 up) has no decimals
     }
     big_integer left = big_integer_from_digits(decimal.digits, decimal.count);
     big_integer right = big_integer_from_u64(midpoint.mantissa);
@@ -188,8 +186,8 @@ char* write_plain_text(const decimal_value& decimal, char* out) {
 double nearest_double_toward_zero_on_tie(const decimal_value& decimal) {
     // The value lies in [10^(magnitude-1), 10^magnitude).
     const std::int64_t magnitude = decimal.exponent + static_cast<std::int64_t>(decimal.count);
-    if (magnitude > 310) return std::numeric_limits<double>::infinity();
-    if (magnitude < -330) return 0.0;  // below 10^-330, far under half the smallest subnormal
+    if (magnitude > decimal_exponent_surely_infinite) return std::numeric_limits<double>::infinity();
+    if (magnitude < decimal_exponent_surely_zero) return 0.0;
 
     char text[decimal_value::kept_digits + 1 + 32];
     const char* text_end = write_plain_text(decimal, text);
@@ -212,11 +210,11 @@ constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
 constexpr std::uint64_t two_to_53 = std::uint64_t{1} << 53;
 
 // The common case in one division: at most 19 digits forming an integer D
-// below 2^53, and a value D / 10^n with n <= 22. Both operands are exact, so
+// of at most 2^53, and a value D / 10^n with n <= 22. Both operands are exact, so
 // the quotient is the correctly rounded value, and it is never an exact tie
 // (a midpoint M * 2^e has an odd M above 2^53, and D * 2^-(e+n) = M * 5^n
 // would make an even number odd), so ties-to-even never applies. An integer
-// value below 2^53 is exact as it is. Returns false for everything else.
+// value of at most 2^53 is exact as it is. Returns false for everything else.
 bool convert_short_form(const number_form& form, double& magnitude) {
     if (form.integer_count + form.fraction_count > 19) return false;
     const std::uint64_t digits = form.digits_value;

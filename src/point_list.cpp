@@ -9,6 +9,8 @@ namespace {
 
 // The bytes from `offset` up to the first NUL at or after it (the terminator
 // at `length` at the latest); empty when the line does not reach `offset`.
+// Even empty, the view points into the line: a null view's data would make
+// the caller's memcpy of zero bytes undefined.
 std::string_view text_from(const line_buffer& line, std::size_t offset) {
     if (offset >= line.length) return {line.text + line.length, 0};
     const char* start = line.text + offset;

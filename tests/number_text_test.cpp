@@ -1,5 +1,7 @@
 #include "number_text.hpp"
 
+#include "double_layout.hpp"
+
 #include "exact_reference.hpp"
 
 #include <gmpxx.h>
@@ -91,12 +93,9 @@ struct decimal_text {
 // as m * 2^e, the next one up is (m + 1) * 2^e, even where the next one up
 // starts a new power of two, so the midpoint is (2m + 1) * 2^(e - 1).
 decimal_text midpoint_above(double lower) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(lower);
-    const int biased = static_cast<int>(bits >> 52);
-    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
-    if (biased != 0) m |= std::uint64_t{1} << 52;
-    const int e = (biased == 0 ? -1074 : biased - 1075) - 1;
-    const mpz_class odd = mpz_class(static_cast<unsigned long>(2 * m + 1));
+    const binary_double split = split_double(lower);
+    const int e = split.exponent - 1;
+    const mpz_class odd = mpz_class(static_cast<unsigned long>(2 * split.mantissa + 1));
     if (e >= 0) return {mpz_class(odd << e).get_str(), 0};
     // odd * 2^e = odd * 5^-e / 10^-e
     return {mpz_class(odd * power(5, static_cast<unsigned>(-e))).get_str(), e};

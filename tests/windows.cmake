@@ -22,7 +22,8 @@ set(qolt2wpt_windows_tests
   platform_windows_test
 )
 # Tests that run in the Linux builds only: number_text_test,
-# fixed_format_test, differential_test and big_integer_test take GMP's exact
+# fixed_format_test, differential_test, big_integer_test and
+# double_layout_test take GMP's exact
 # arithmetic as their reference, and Debian has no GMP built for Windows (the
 # Windows build's numbers are still checked byte for byte by the end-to-end
 # tests); end_to_end_test is a Linux program, which the Windows suite runs
@@ -34,6 +35,7 @@ set(qolt2wpt_linux_only_tests
   fixed_format_test
   differential_test
   big_integer_test
+  double_layout_test
   end_to_end_test
   fault_injection_test
 )
