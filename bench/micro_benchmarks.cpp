@@ -37,7 +37,7 @@ void convert_texts(benchmark::State& state, const std::array<std::string_view, N
     for (auto _ : state) {
         for (const std::string_view text : texts) benchmark::DoNotOptimize(parse_coordinate(text));
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * N));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(N));
 }
 
 void BM_ParseTypical(benchmark::State& state) { convert_texts(state, typical_texts); }
@@ -54,7 +54,7 @@ void format_values(benchmark::State& state, const std::array<std::string_view, N
             benchmark::ClobberMemory();
         }
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * N));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(N));
 }
 
 void BM_FormatTypical(benchmark::State& state) { format_values(state, typical_texts); }
@@ -122,8 +122,8 @@ void BM_ConvertInMemory(benchmark::State& state) {
             output, [](void*, const unsigned char*, std::size_t) noexcept { return true; }, nullptr);
         benchmark::DoNotOptimize(convert_point_list(input, output, "bench"));
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 2000 * 51);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+    state.SetItemsProcessed(state.iterations() * 2000 * 51);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
 }
 
 BENCHMARK(BM_ParseTypical);

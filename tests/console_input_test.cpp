@@ -78,11 +78,11 @@ TEST(ConsoleInput, WordLongerThanTheBufferIsReadInPieces) {
         std::string whole;  // the pieces joined
         std::size_t pieces;
     } cases[] = {
-        {"white space after it", "  " + word + " next\n", word, 2},
+        {"white space around it", std::string(2, ' ') + word + " next\n", word, 2},
         {"the end of the input", word, word, 2},
         {"exactly two buffers", std::string(3000, 'x') + "\n", std::string(3000, 'x'), 2},
-        {"a NUL in the rest", word + std::string("\0dropped next\n", 14), word, 2},
-        {"a NUL in the third piece", word + word + std::string("\0dropped\n", 9), word + word, 3},
+        {"a NUL in the rest", std::string(word).append("\0dropped next\n", 14), word, 2},
+        {"a NUL in the third piece", (word + word).append("\0dropped\n", 9), word + word, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -96,7 +96,7 @@ decimal_text midpoint_above(double lower) {
     const binary_double split = split_double(lower);
     const int e = split.exponent - 1;
     const mpz_class odd = mpz_class(static_cast<unsigned long>(2 * split.mantissa + 1));
-    if (e >= 0) return {mpz_class(odd << e).get_str(), 0};
+    if (e >= 0) return {mpz_class(odd << static_cast<mp_bitcnt_t>(e)).get_str(), 0};
     // odd * 2^e = odd * 5^-e / 10^-e
     return {mpz_class(odd * power(5, static_cast<unsigned>(-e))).get_str(), e};
 }
