@@ -8,14 +8,20 @@ set(QOLT2WPT_PACKAGE_MAINTAINER "qolt2wpt maintainers <maintainers@qolt2wpt.inva
     CACHE STRING "Maintainer named in the packages, as \"Name <address>\"")
 
 if(WIN32)
-  # The program and its README side by side at the top of the .zip.
+  # The program, its README and its licence side by side at the top of the .zip.
   install(TARGETS qolt2wpt RUNTIME DESTINATION .)
-  # README.txt with CR LF line ends, which every Windows editor shows as lines.
-  file(READ ${PROJECT_SOURCE_DIR}/README.md qolt2wpt_readme)
-  string(REPLACE "\n" "\r\n" qolt2wpt_readme "${qolt2wpt_readme}")
-  file(WRITE ${PROJECT_BINARY_DIR}/README.txt "${qolt2wpt_readme}")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
-  install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+  # The texts as .txt files with CR LF line ends, which every Windows editor
+  # shows as lines.
+  foreach(text README.md:README.txt LICENSE:LICENSE.txt)
+    string(REPLACE ":" ";" text ${text})
+    list(GET text 0 source)
+    list(GET text 1 target)
+    file(READ ${PROJECT_SOURCE_DIR}/${source} content)
+    string(REPLACE "\n" "\r\n" content "${content}")
+    file(WRITE ${PROJECT_BINARY_DIR}/${target} "${content}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${source})
+    install(FILES ${PROJECT_BINARY_DIR}/${target} DESTINATION .)
+  endforeach()
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
 else()

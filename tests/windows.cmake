@@ -19,6 +19,7 @@ set(qolt2wpt_windows_tests
   conversion_test
   wide_multiply_test
   platform_windows_test
+  version_resource_test
 )
 # Tests that run in the Linux builds only: number_text_test,
 # fixed_format_test, differential_test and big_integer_test take GMP's exact
@@ -96,6 +97,13 @@ foreach(test IN LISTS qolt2wpt_windows_tests)
                        PROPERTIES FIXTURES_REQUIRED WineServer)
 endforeach()
 target_include_directories(line_reader_test PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)  # the plain model of the rules
+# The built .exe's version resource and manifest, against the project's version.
+target_link_libraries(version_resource_test PRIVATE version)
+target_compile_definitions(version_resource_test PRIVATE
+  QOLT2WPT_TOOL_PATH="$<TARGET_FILE:qolt2wpt>" QOLT2WPT_VERSION="${PROJECT_VERSION}"
+  QOLT2WPT_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} QOLT2WPT_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+  QOLT2WPT_VERSION_PATCH=${PROJECT_VERSION_PATCH})
+add_dependencies(version_resource_test qolt2wpt)
 
 # On a console each message must show at once. Started from a pipe, as CTest
 # starts it, a program under Wine gets no console; on a pseudo-terminal (made
