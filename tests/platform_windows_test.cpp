@@ -126,8 +126,9 @@ TEST(PlatformWindows, NamesAreBytesInTheAnsiCodePage) {
     if (GetACP() != 932) GTEST_SKIP() << "Shift_JIS names need code page 932, not " << GetACP();
     scratch_directory dir;
     std::wstring wide_dir(dir.path.size(), L'\0');
-    wide_dir.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, dir.path.data(), static_cast<int>(dir.path.size()),
-                                                                 wide_dir.data(), static_cast<int>(wide_dir.size()))));
+    wide_dir.resize(
+        static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, dir.path.data(), static_cast<int>(dir.path.size()),
+                                                     wide_dir.data(), static_cast<int>(wide_dir.size()))));
     const struct {
         const char* name;
         std::string shift_jis;  // as typed at a Japanese console
@@ -143,8 +144,8 @@ TEST(PlatformWindows, NamesAreBytesInTheAnsiCodePage) {
         SCOPED_TRACE(n.name);
         // A point list made under its Unicode name opens under the typed bytes...
         const std::wstring point_list = wide_dir + L"\\" + n.unicode + L".qOLT.txt";
-        const HANDLE made = CreateFileW(point_list.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE made =
+            CreateFileW(point_list.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(made, INVALID_HANDLE_VALUE);
         CloseHandle(made);
         platform_file file{};

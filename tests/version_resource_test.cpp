@@ -68,8 +68,8 @@ TEST(VersionResource, TextsNameThisRelease) {
         WORD code_page;
     }* translations = nullptr;
     UINT length = 0;
-    ASSERT_TRUE(VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations),
-                               &length));
+    ASSERT_TRUE(
+        VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations), &length));
     ASSERT_GE(length, sizeof(translation));
     char table[64];
     std::snprintf(table, sizeof table, "\\StringFileInfo\\%04x%04x\\", translations[0].language,
