@@ -115,47 +115,16 @@ TEST(PlatformWindows, OpenForReadingTellsMissingNamesAndDirectories) {
     }
 }
 
-TEST(PlatformWindows, NamesAreBytesInTheAnsiCodePage) {
-    // The Windows suite runs on a Japanese Windows, as the tool's users do,
-    // and names its ANSI code page in QOLT2WPT_WINDOWS_ANSI_CODE_PAGE. Wine
-    // takes the code page from the Linux locale, and falls back to 1252
-    // without a word when that locale is missing.
-    if (const char* expected = std::getenv("QOLT2WPT_WINDOWS_ANSI_CODE_PAGE")) {
-        ASSERT_EQ(GetACP(), std::strtoul(expected, nullptr, 10)) << "is the Linux locale of the Wine run generated?";
-    }
-    if (GetACP() != 932) GTEST_SKIP() << "Shift_JIS names need code page 932, not " << GetACP();
-    scratch_directory dir;
-    std::wstring wide_dir(dir.path.size(), L'\0');
-    wide_dir.resize(
-        static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, dir.path.data(), static_cast<int>(dir.path.size()),
-                                                     wide_dir.data(), static_cast<int>(wide_dir.size()))));
-    const struct {
-        const char* name;
-        std::string shift_jis;  // as typed at a Japanese console
-        std::wstring unicode;   // as the file system knows it
-    } names[] = {
-        // "東京　駅" (Tokyo Station), with a full-width space.
-        {"full-width space", "\x93\x8c\x8b\x9e\x81\x40\x89\x77", L"\u6771\u4eac\u3000\u99c5"},
-        // "ソ表示" (so, display): both first characters end in byte 0x5C, a
-        // backslash on its own, which inside a character separates nothing.
-        {"trail bytes 0x5C", "\x83\x5c\x95\x5c\x8e\xa6", L"\u30bd\u8868\u793a"},
-    };
-    for (const auto& n : names) {
-        SCOPED_TRACE(n.name);
-        // A point list made under its Unicode name opens under the typed bytes...
-        const std::wstring point_list = wide_dir + L"\\" + n.unicode + L".qOLT.txt";
-        const HANDLE made =
-            CreateFileW(point_list.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        ASSERT_NE(made, INVALID_HANDLE_VALUE);
-        CloseHandle(made);
-        platform_file file{};
-        ASSERT_EQ(platform_open_for_reading((dir / (n.shift_jis + ".qOLT.txt")).c_str(), &file), open_status::opened);
-        EXPECT_TRUE(platform_close(file));
-        // ...and the waypoint file made under the typed bytes has the Unicode name.
-        ASSERT_EQ(platform_open_for_writing((dir / (n.shift_jis + ".wpt")).c_str(), &file), open_status::opened);
-        EXPECT_TRUE(platform_close(file));
-        EXPECT_NE(GetFileAttributesW((wide_dir + L"\\" + n.unicode + L".wpt").c_str()), INVALID_FILE_ATTRIBUTES);
-    }
+TEST(PlatformWindows, RunsUnderTheAnsiCodePageTheSuiteNames) {
+    // The Windows suite runs on a Japanese Windows, as the tool's users do:
+    // typed names reach the system in its ANSI code page, 932 (Shift_JIS)
+    // there, and EndToEndWindowsCodePage932 relies on it. The suite names the
+    // code page in QOLT2WPT_WINDOWS_ANSI_CODE_PAGE. Wine takes it from the
+    // Linux locale, and falls back to 1252 without a word when that locale is
+    // missing.
+    const char* expected = std::getenv("QOLT2WPT_WINDOWS_ANSI_CODE_PAGE");
+    if (expected == nullptr) GTEST_SKIP() << "no code page named in QOLT2WPT_WINDOWS_ANSI_CODE_PAGE";
+    EXPECT_EQ(GetACP(), std::strtoul(expected, nullptr, 10)) << "is the Linux locale of the Wine run generated?";
 }
 
 TEST(PlatformWindows, OpenForWritingCreatesOrEmpties) {
