@@ -34,14 +34,23 @@ endif()
 # server started directly stays three seconds, enough for the next test.
 get_filename_component(qolt2wpt_wine_dir "${QOLT2WPT_WINE}" DIRECTORY)
 find_program(QOLT2WPT_WINESERVER NAMES wineserver64 wineserver HINTS ${qolt2wpt_wine_dir})
+# The Windows the tests run on: a Japanese one, as the tool's users have,
+# whose ANSI code page, the one typed names go to the system in, is 932
+# (Shift_JIS). Wine takes its locale and so its code pages from the Linux
+# locale, which must exist (`locale -a`; .ci/run generates it); without it
+# Wine falls back to English and code page 1252. Under a UTF-8 locale Wine
+# keeps Windows names as UTF-8 on the Linux disk.
+set(QOLT2WPT_WINE_LOCALE ja_JP.UTF-8 CACHE STRING "Linux locale of the Wine test runs")
+set(QOLT2WPT_WINE_ANSI_CODE_PAGE 932 CACHE STRING "The ANSI code page Wine has under QOLT2WPT_WINE_LOCALE")
 if(QOLT2WPT_WINE AND QOLT2WPT_WINESERVER)
   # A private prefix in the build directory, so the tests neither use nor
   # change the user's ~/.wine; no debug messages on stderr; no offer to
-  # install Mono or Gecko.
+  # install Mono or Gecko; the locale above, in LC_ALL too, so that no
+  # LC_ALL of the caller's overrides it.
   set(QOLT2WPT_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
   find_program(QOLT2WPT_ENV env REQUIRED)
   set(QOLT2WPT_WINE_ENVIRONMENT
       WINEPREFIX=${QOLT2WPT_WINE_PREFIX} WINESERVER=${QOLT2WPT_WINESERVER} WINEDEBUG=-all
-      WINEDLLOVERRIDES=mscoree,mshtml=)
+      WINEDLLOVERRIDES=mscoree,mshtml= LANG=${QOLT2WPT_WINE_LOCALE} LC_ALL=${QOLT2WPT_WINE_LOCALE})
   set(CMAKE_CROSSCOMPILING_EMULATOR ${QOLT2WPT_ENV} ${QOLT2WPT_WINE_ENVIRONMENT} ${QOLT2WPT_WINE})
 endif()

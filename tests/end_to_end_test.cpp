@@ -5,7 +5,9 @@
 // QOLT2WPT_TOOL_COMMAND, when set, is the command line that runs the tool
 // (words split on spaces, e.g. "wine /path/qolt2wpt.exe"); otherwise the tool
 // built next to this test is run directly. The EndToEndPosixOnly tests rely on
-// a pseudo-terminal, /dev/full or symbolic links.
+// a pseudo-terminal, /dev/full or symbolic links; EndToEndWindowsCodePage932
+// runs only when QOLT2WPT_WINDOWS_ANSI_CODE_PAGE says the tool runs on a
+// Windows with code page 932, as the Windows suite does.
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -487,6 +489,45 @@ TEST(EndToEndPosixOnly, ShowsPromptBeforeReadingFromTerminal) {
     EXPECT_EQ(wait_for_exit(pid), 0);
     EXPECT_EQ(shown_after, "");
     EXPECT_EQ(read_bytes(dir.path() / "typed.wpt"), title_header("typed") + one_point_lines);
+}
+
+TEST(EndToEndWindowsCodePage932, OpensFileOfTypedShiftJisName) {
+    // On a Japanese Windows (ANSI code page 932) a name typed in Shift_JIS
+    // reaches the system as that text; Wine, under a UTF-8 Linux locale,
+    // keeps the file under the UTF-8 spelling of the same name. The title
+    // carries the typed bytes. The Windows suite says which code page the
+    // tool runs under; elsewhere names are plain bytes, as the cases of
+    // RefusesWithStatus1AndCreatesNothing show.
+    const char* code_page = std::getenv("QOLT2WPT_WINDOWS_ANSI_CODE_PAGE");
+    if (code_page == nullptr || std::string_view(code_page) != "932") {
+        GTEST_SKIP() << "only for the Windows build on code page 932 (QOLT2WPT_WINDOWS_ANSI_CODE_PAGE=932)";
+    }
+    const struct {
+        const char* name;
+        std::string typed;    // Shift_JIS
+        std::string on_disk;  // UTF-8
+    } cases[] = {
+        // "東京　駅" (Tokyo Station): the full-width space is no white space
+        // to the tool, so it stays in the name.
+        {"full-width space", "\x93\x8c\x8b\x9e\x81\x40\x89\x77", "\xe6\x9d\xb1\xe4\xba\xac\xe3\x80\x80\xe9\xa7\x85"},
+        // "ソ表示" (so, display): two characters whose trail byte is 0x5C, a
+        // backslash on its own, which inside a character separates nothing.
+        {"trail bytes 0x5C", "\x83\x5c\x95\x5c\x8e\xa6", "\xe3\x82\xbd\xe8\xa1\xa8\xe7\xa4\xba"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp_dir dir;
+        write_bytes(dir.path() / (c.on_disk + ".qOLT.txt"), one_point);
+
+        const tool_run run = run_tool(dir.path(), c.typed + "\n");
+
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.console, banner + prompt);
+        EXPECT_EQ(read_bytes(dir.path() / (c.on_disk + ".wpt")), title_header(c.typed) + one_point_lines);
+        std::vector<std::string> expected_tree = {c.on_disk + ".qOLT.txt", c.on_disk + ".wpt"};
+        std::sort(expected_tree.begin(), expected_tree.end());
+        EXPECT_EQ(list_tree(dir.path()), expected_tree);
+    }
 }
 
 }  // namespace

@@ -117,6 +117,18 @@ TEST(PlatformWindows, OpenForReadingRefusesMissingNamesAndDirectories) {
     }
 }
 
+TEST(PlatformWindows, RunsUnderTheAnsiCodePageTheSuiteNames) {
+    // The Windows suite runs on a Japanese Windows, as the tool's users do:
+    // typed names reach the system in its ANSI code page, 932 (Shift_JIS)
+    // there, and EndToEndWindowsCodePage932 relies on it. The suite names the
+    // code page in QOLT2WPT_WINDOWS_ANSI_CODE_PAGE. Wine takes it from the
+    // Linux locale, and falls back to 1252 without a word when that locale is
+    // missing.
+    const char* expected = std::getenv("QOLT2WPT_WINDOWS_ANSI_CODE_PAGE");
+    if (expected == nullptr) GTEST_SKIP() << "no code page named in QOLT2WPT_WINDOWS_ANSI_CODE_PAGE";
+    EXPECT_EQ(GetACP(), std::strtoul(expected, nullptr, 10)) << "is the Linux locale of the Wine run generated?";
+}
+
 TEST(PlatformWindows, OpenForWritingCreatesOrEmpties) {
     scratch_directory dir;
     write_file(dir / "longer.wpt", std::string(400, 'X'));

@@ -9,6 +9,22 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
                       "wine and wine64, or configure with -DQOLT2WPT_TESTS=OFF to build the .exe alone.")
 endif()
 
+# The Linux locale the Wine runs take their Windows locale from
+# (QOLT2WPT_WINE_LOCALE, set by the toolchain file) must exist: Wine would
+# quietly run in English instead.
+find_program(QOLT2WPT_LOCALE locale REQUIRED)
+execute_process(COMMAND ${QOLT2WPT_LOCALE} -a OUTPUT_VARIABLE qolt2wpt_locales)
+# locale -a writes "ja_JP.utf8" for "ja_JP.UTF-8".
+string(TOLOWER "${QOLT2WPT_WINE_LOCALE}" qolt2wpt_wine_locale)
+string(REPLACE "utf-8" "utf8" qolt2wpt_wine_locale "${qolt2wpt_wine_locale}")
+string(TOLOWER "${qolt2wpt_locales}" qolt2wpt_locales)
+string(REPLACE "\n" ";" qolt2wpt_locales "${qolt2wpt_locales}")
+if(NOT qolt2wpt_wine_locale IN_LIST qolt2wpt_locales)
+  message(FATAL_ERROR "The Windows tests run under the Linux locale ${QOLT2WPT_WINE_LOCALE}, which is not "
+                      "generated here (locale -a): install the Debian package locales, enable the locale in "
+                      "/etc/locale.gen and run locale-gen, as .ci/run does.")
+endif()
+
 # Unit tests built for Windows.
 set(qolt2wpt_windows_tests
   line_reader_test
@@ -20,6 +36,7 @@ set(qolt2wpt_windows_tests
   wide_multiply_test
   no_allocation_test
   platform_windows_test
+  version_resource_test
 )
 # Tests that run in the Linux builds only: number_text_test,
 # fixed_format_test, differential_test, big_integer_test and
@@ -96,9 +113,17 @@ foreach(test IN LISTS qolt2wpt_windows_tests)
   target_link_libraries(${test} PRIVATE qolt2wpt::core GTest::gtest GTest::gtest_main)
   qolt2wpt_set_options(${test})
   gtest_discover_tests(${test} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} DISCOVERY_TIMEOUT 120
-                       PROPERTIES FIXTURES_REQUIRED WineServer)
+                       PROPERTIES FIXTURES_REQUIRED WineServer
+                                  ENVIRONMENT QOLT2WPT_WINDOWS_ANSI_CODE_PAGE=${QOLT2WPT_WINE_ANSI_CODE_PAGE})
 endforeach()
 target_include_directories(line_reader_test PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)  # the plain model of the rules
+# The built .exe's version resource and manifest, against the project's version.
+target_link_libraries(version_resource_test PRIVATE version)
+target_compile_definitions(version_resource_test PRIVATE
+  QOLT2WPT_TOOL_PATH="$<TARGET_FILE:qolt2wpt>" QOLT2WPT_VERSION="${PROJECT_VERSION}"
+  QOLT2WPT_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} QOLT2WPT_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+  QOLT2WPT_VERSION_PATCH=${PROJECT_VERSION_PATCH})
+add_dependencies(version_resource_test qolt2wpt)
 
 # On a console each message must show at once. Started from a pipe, as CTest
 # starts it, a program under Wine gets no console; on a pseudo-terminal (made
@@ -131,6 +156,7 @@ string(JOIN " " qolt2wpt_tool_command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_
 file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/wine_end_to_end_tests_include.cmake CONTENT
 "set(HOST_TEST [==[${qolt2wpt_host_test}]==])
 set(TOOL_COMMAND [==[${qolt2wpt_tool_command}]==])
+set(ANSI_CODE_PAGE [==[${QOLT2WPT_WINE_ANSI_CODE_PAGE}]==])
 set(FIXTURE WineServer)
 include([==[${CMAKE_CURRENT_SOURCE_DIR}/wine_end_to_end_tests.cmake]==])
 ")

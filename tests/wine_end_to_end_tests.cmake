@@ -2,7 +2,8 @@
 # build, see windows.cmake): lists the cases of the Linux-built end_to_end_test
 # and adds each as a test that runs it against qolt2wpt.exe under Wine.
 # Expects HOST_TEST, the Linux-built test program, TOOL_COMMAND, the command
-# line that runs the .exe, and FIXTURE, the fixture that keeps Wine running.
+# line that runs the .exe, ANSI_CODE_PAGE, the ANSI code page of the Windows
+# that command runs it on, and FIXTURE, the fixture that keeps Wine running.
 
 # CTest reads this with no policies set, where if(... IN_LIST ...) is
 # unknown; the GoogleTest listing scripts set them only when they list anew.
@@ -45,7 +46,7 @@ foreach(line IN LISTS lines)
     endif()
     add_test(${name} ${HOST_TEST} --gtest_filter=${name})
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QOLT2WPT_TOOL_COMMAND=${TOOL_COMMAND}"
+      ENVIRONMENT "QOLT2WPT_TOOL_COMMAND=${TOOL_COMMAND};QOLT2WPT_WINDOWS_ANSI_CODE_PAGE=${ANSI_CODE_PAGE}"
       FIXTURES_REQUIRED ${FIXTURE}
       SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
     if(name IN_LIST not_under_wine)
