@@ -13,6 +13,7 @@
 #include "conversion.hpp"
 #include "fixed_format.hpp"
 #include "line_reader.hpp"
+#include "memory_io.hpp"
 #include "number_text.hpp"
 
 namespace {
@@ -65,18 +66,8 @@ void BM_FormatHard(benchmark::State& state) {
     format_values(state, texts);
 }
 
-struct memory_file {
-    const std::string* bytes;
-    std::size_t position;
-};
-
-std::ptrdiff_t read_memory(void* source, unsigned char* buffer, std::size_t capacity) noexcept {
-    auto& f = *static_cast<memory_file*>(source);
-    const std::size_t n = std::min(capacity, f.bytes->size() - f.position);
-    std::memcpy(buffer, f.bytes->data() + f.position, n);
-    f.position += n;
-    return static_cast<std::ptrdiff_t>(n);
-}
+using testing_support::memory_source;
+using testing_support::read_from_memory;
 
 void BM_ReadLine(benchmark::State& state) {
     std::string file;
@@ -86,8 +77,8 @@ void BM_ReadLine(benchmark::State& state) {
     std::vector<unsigned char> buffer(1 << 16);
     std::int64_t lines = 0;
     for (auto _ : state) {
-        memory_file source{&file, 0};
-        line_reader input = start_line_reader(read_memory, &source, buffer.data(), buffer.size());
+        memory_source source{file};
+        line_reader input = start_line_reader(read_from_memory, &source, buffer.data(), buffer.size());
         line_buffer line;
         while (read_line(input, line) == line_status::line) ++lines;
         benchmark::DoNotOptimize(line.length);
@@ -115,8 +106,8 @@ void BM_ConvertInMemory(benchmark::State& state) {
     }
     std::vector<unsigned char> buffer(1 << 16);
     for (auto _ : state) {
-        memory_file source{&file, 0};
-        line_reader input = start_line_reader(read_memory, &source, buffer.data(), buffer.size());
+        memory_source source{file};
+        line_reader input = start_line_reader(read_from_memory, &source, buffer.data(), buffer.size());
         crlf_output output;
         start_crlf_output(
             output, [](void*, const unsigned char*, std::size_t) noexcept { return true; }, nullptr);

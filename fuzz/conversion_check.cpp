@@ -6,9 +6,12 @@
 #include <string>
 
 #include "number_text.hpp"
+#include "failure_text.hpp"
 #include "point_list_model.hpp"
 
 namespace qolt2wpt::check {
+
+using testing_support::shown;
 namespace {
 
 constexpr std::string_view record_lead = "W  _      N";
@@ -63,29 +66,9 @@ std::string check_record(std::string_view line, const std::string& point_line, s
 
 }  // namespace
 
-std::string shown(std::string_view bytes, std::size_t limit) {
-    std::string text;
-    for (const char c : bytes.substr(0, limit)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
-            text += c;
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            text += escaped;
-        }
-    }
-    if (bytes.size() > limit) text += "... (" + std::to_string(bytes.size()) + " bytes)";
-    return text;
-}
-
 std::string check_number_text(std::string_view text, double value) {
     // Built only when something is wrong: this runs for every number.
-    const auto quoted = [&] {
-        char described[64];
-        std::snprintf(described, sizeof described, "%.17g (%a)", value, value);
-        return "\"" + shown(text) + "\" for " + described;
-    };
+    const auto quoted = [&] { return "\"" + shown(text) + "\" for " + testing_support::describe(value); };
     if (std::isinf(value)) {
         return text == (value < 0 ? "-1.#INF000" : "1.#INF000") ? std::string() : "wrong infinity text " + quoted();
     }

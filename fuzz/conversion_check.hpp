@@ -23,7 +23,4 @@ std::string check_number_text(std::string_view text, double value);
 // every line in CR LF, and nothing else.
 std::string check_conversion(std::string_view input, std::string_view output, std::string_view base_name);
 
-// Shows control and non-ASCII bytes as \xNN, cut after `limit` bytes.
-std::string shown(std::string_view bytes, std::size_t limit = 80);
-
 }  // namespace qolt2wpt::check

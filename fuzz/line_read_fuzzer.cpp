@@ -12,14 +12,17 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion_check.hpp"
+#include "failure_text.hpp"
 #include "fuzz_support.hpp"
 #include "line_reader.hpp"
+#include "memory_io.hpp"
 #include "point_list_model.hpp"
 
 namespace {
 
 using namespace qolt2wpt;
+using testing_support::memory_source;
+using testing_support::shown;
 
 constexpr std::size_t header_size = 3;
 
@@ -27,41 +30,6 @@ std::size_t capacity_for(std::uint8_t pick) {
     constexpr std::size_t notable[] = {255, 256, 257, 510, 4096, 64 * 1024};
     if (pick >= 250) return notable[pick - 250];
     return 2 + pick % 40;
-}
-
-struct chunked_source {
-    std::string_view bytes;
-    std::size_t position = 0;
-    std::uint32_t state = 0;  // picks the size of each read
-    std::uint32_t largest_read = 1;
-    std::size_t reads = 0;
-    std::size_t fail_at_read = SIZE_MAX;  // this read fails
-    bool ended = false;                   // returned 0 or -1, or delivered a Ctrl-Z
-    const unsigned char* buffer_start = nullptr;
-    std::size_t buffer_capacity = 0;
-};
-
-std::ptrdiff_t read_chunk(void* source, unsigned char* buffer, std::size_t capacity) noexcept {
-    auto& s = *static_cast<chunked_source*>(source);
-    QOLT2WPT_EXPECT(!s.ended, "the source was read after it ended, failed or gave a Ctrl-Z");
-    QOLT2WPT_EXPECT(capacity > 0, "a read of 0 bytes");
-    QOLT2WPT_EXPECT(buffer >= s.buffer_start && buffer + capacity <= s.buffer_start + s.buffer_capacity,
-                    "a read outside the caller's buffer");
-    if (s.reads++ == s.fail_at_read) {
-        s.ended = true;
-        return -1;
-    }
-    s.state = s.state * 1103515245u + 12345u;
-    const std::size_t wanted = 1 + (s.state >> 16) % s.largest_read;
-    const std::size_t count = std::min({capacity, wanted, s.bytes.size() - s.position});
-    if (count == 0) {
-        s.ended = true;
-        return 0;
-    }
-    std::memcpy(buffer, s.bytes.data() + s.position, count);
-    if (std::memchr(buffer, 0x1A, count) != nullptr) s.ended = true;
-    s.position += count;
-    return static_cast<std::ptrdiff_t>(count);
 }
 
 std::string_view text_of(const line_buffer& line) { return {line.text, line.length}; }
@@ -73,17 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t capacity = capacity_for(data[0]);
     const std::string_view file(reinterpret_cast<const char*>(data + header_size), size - header_size);
     std::vector<unsigned char> buffer(capacity);  // exactly: overruns are caught by AddressSanitizer
-    chunked_source source{file};
-    source.state = data[1];
-    source.largest_read = data[1] < 128 ? 3 : 300;
-    if (data[2] >= 0xC0) source.fail_at_read = data[2] - 0xC0u;
+    memory_source source{file};
+    source.vary_sizes = true;
+    source.size_state = data[1];
+    source.chunk = data[1] < 128 ? 3 : 300;
+    if (data[2] >= 0xC0) source.fail_from_read = data[2] - 0xC0u;
     source.buffer_start = buffer.data();
     source.buffer_capacity = capacity;
-    const auto context = [&] {
-        return " (capacity " + std::to_string(capacity) + ", file \"" + check::shown(file) + "\")";
-    };
+    const auto context = [&] { return " (capacity " + std::to_string(capacity) + ", file \"" + shown(file) + "\")"; };
 
-    line_reader input = start_line_reader(read_chunk, &source, buffer.data(), capacity);
+    line_reader input = start_line_reader(testing_support::read_from_memory, &source, buffer.data(), capacity);
     model::line_reader expected(file);
     std::string expected_line;
     static line_buffer line;
@@ -94,21 +61,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         line.length = 7;
         const line_status status = read_line(input, line);
         const auto where = [&] { return "line " + std::to_string(number) + context(); };
+        QOLT2WPT_EXPECT(source.misuses() == 0,
+                        "the source was read after it ended, failed or gave a Ctrl-Z, outside the buffer or for 0 "
+                        "bytes, " +
+                            where());
         if (status == line_status::read_error) {
             // Every line before the failing read came out right; the model
             // says whether the file had more to give.
-            QOLT2WPT_EXPECT(source.reads > source.fail_at_read, "read_error without a failed read, " + where());
+            QOLT2WPT_EXPECT(source.reads > source.fail_from_read, "read_error without a failed read, " + where());
             return 0;
         }
-        QOLT2WPT_EXPECT(source.reads <= source.fail_at_read,
+        QOLT2WPT_EXPECT(source.reads <= source.fail_from_read,
                         "a failed read was not reported as read_error, " + where());
         if (more) {
             QOLT2WPT_EXPECT(line.length <= line_capacity, "line longer than 255 bytes, " + where());
             QOLT2WPT_EXPECT(line.text[line.length] == '\0', "line not NUL-terminated, " + where());
             QOLT2WPT_EXPECT(status == line_status::line, "end of file too early, " + where());
-            QOLT2WPT_EXPECT(text_of(line) == expected_line, "read \"" + check::shown(text_of(line)) +
-                                                                "\", expected \"" + check::shown(expected_line) +
-                                                                "\", " + where());
+            QOLT2WPT_EXPECT(text_of(line) == expected_line, "read \"" + shown(text_of(line)) + "\", expected \"" +
+                                                                shown(expected_line) + "\", " + where());
             continue;
         }
         QOLT2WPT_EXPECT(status == line_status::end_of_file, "a line after the end of the file, " + where());
@@ -119,14 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             QOLT2WPT_EXPECT(line.length <= line_capacity && line.text[line.length] == '\0',
                             "a cut-off line not NUL-terminated, " + where());
             QOLT2WPT_EXPECT(text_of(line) == expected_line, "the read that met the end delivered \"" +
-                                                                check::shown(text_of(line)) + "\", expected \"" +
-                                                                check::shown(expected_line) + "\", " + where());
+                                                                shown(text_of(line)) + "\", expected \"" +
+                                                                shown(expected_line) + "\", " + where());
         }
         // Once at the end, always at the end.
         for (int again = 0; again < 2; ++again) {
             QOLT2WPT_EXPECT(read_line(input, line) == line_status::end_of_file,
                             "a read after the end did not meet it, " + where());
         }
+        QOLT2WPT_EXPECT(source.misuses() == 0, "the source was read again after the end, " + where());
         return 0;
     }
 }

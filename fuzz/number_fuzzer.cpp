@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "conversion_check.hpp"
 #include "exact_reference.hpp"
+#include "failure_text.hpp"
 #include "fixed_format.hpp"
 #include "fuzz_support.hpp"
 #include "number_text.hpp"
@@ -18,16 +18,12 @@
 namespace {
 
 using namespace qolt2wpt;
+using testing_support::describe;
+using testing_support::shown;
 
 // Texts longer than a line read can hold are never handed to the parser by
 // the tool; the bound keeps the GMP reference fast.
 constexpr std::size_t longest_text = 512;
-
-std::string described(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g (%a)", value, value);
-    return text;
-}
 
 void check_format(double value) {
     // Exactly the longest text: writing past it is caught by AddressSanitizer.
@@ -36,7 +32,7 @@ void check_format(double value) {
     QOLT2WPT_EXPECT(length <= fixed7_max_length, "format_fixed7 wrote past its longest text");
     const std::string expected = testing_reference::reference_fixed7(value);
     const std::string_view actual(buffer.get(), length);
-    QOLT2WPT_EXPECT(actual == expected, "format_fixed7(" + described(value) + ") gave \"" + std::string(actual) +
+    QOLT2WPT_EXPECT(actual == expected, "format_fixed7(" + describe(value) + ") gave \"" + std::string(actual) +
                                             "\", expected \"" + expected + "\"");
 }
 
@@ -49,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double result = parse_coordinate(text);
     std::string why;
     QOLT2WPT_EXPECT(testing_reference::parses_right(text, result, why),
-                    "parse_coordinate(\"" + check::shown(text) + "\") gave " + described(result) + ", expected " + why);
+                    "parse_coordinate(\"" + shown(text) + "\") gave " + describe(result) + ", expected " + why);
     check_format(result);
 
     if (size >= 8) {

@@ -6,16 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "exact_reference.hpp"
+
 namespace qolt2wpt {
 namespace {
 
-constexpr unsigned capacity_bits = big_integer_limbs * 32;
+using testing_reference::power;
 
-mpz_class power(unsigned base, unsigned exponent) {
-    mpz_class result;
-    mpz_ui_pow_ui(result.get_mpz_t(), base, exponent);
-    return result;
-}
+constexpr unsigned capacity_bits = big_integer_limbs * 32;
 
 mpz_class from_u64(std::uint64_t value) {
     mpz_class result;

@@ -2,25 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
+#include <string_view>
+
+#include "memory_io.hpp"
 
 namespace qolt2wpt {
 namespace {
 
-// Typed text handed out a few bytes per read, as a terminal or pipe might.
-struct typed_text {
-    std::string bytes;
-    std::size_t chunk;
-    std::size_t position = 0;
-};
+using testing_support::memory_source;
+using testing_support::read_from_memory;
 
-std::ptrdiff_t read_typed(void* source, unsigned char* buffer, std::size_t capacity) noexcept {
-    auto& t = *static_cast<typed_text*>(source);
-    const std::size_t n = std::min({capacity, t.chunk, t.bytes.size() - t.position});
-    std::copy_n(t.bytes.data() + t.position, n, buffer);
-    t.position += n;
-    return static_cast<std::ptrdiff_t>(n);
+// Typed text handed out a few bytes per read, as a terminal or pipe might.
+memory_source typed_text(std::string_view bytes, std::size_t chunk) {
+    memory_source source{bytes};
+    source.chunk = chunk;
+    return source;
 }
 
 struct word_result {
@@ -29,12 +26,13 @@ struct word_result {
 };
 
 word_result first_word(const std::string& typed, std::size_t chunk, std::size_t capacity = 64) {
-    typed_text source{typed, chunk};
+    memory_source source = typed_text(typed, chunk);
     console_input input;
-    start_console_input(input, read_typed, &source);
+    start_console_input(input, read_from_memory, &source);
     std::string buffer(capacity, '?');
     std::size_t length = 0;
     const word_status status = read_word(input, buffer.data(), capacity, &length);
+    EXPECT_EQ(source.reads_after_end, 0u);
     return {status, status == word_status::no_word ? "" : buffer.substr(0, length)};
 }
 
@@ -86,9 +84,9 @@ TEST(ConsoleInput, WordLongerThanTheBufferIsReadInPieces) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        typed_text source{c.typed, 100};
+        memory_source source = typed_text(c.typed, 100);
         console_input input;
-        start_console_input(input, read_typed, &source);
+        start_console_input(input, read_from_memory, &source);
         char buffer[1500];
         std::size_t length = 0;
         ASSERT_EQ(read_word(input, buffer, sizeof buffer, &length), word_status::too_long);

@@ -2,34 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
+
+#include "memory_io.hpp"
 
 namespace qolt2wpt {
 namespace {
 
-struct memory_file {
-    std::string bytes;
-    std::size_t position = 0;
-};
-
-std::ptrdiff_t read_memory(void* source, unsigned char* buffer, std::size_t capacity) noexcept {
-    auto& f = *static_cast<memory_file*>(source);
-    const std::size_t n = std::min(capacity, f.bytes.size() - f.position);
-    std::copy_n(f.bytes.data() + f.position, n, buffer);
-    f.position += n;
-    return static_cast<std::ptrdiff_t>(n);
-}
-
-bool append_to_string(void* sink, const unsigned char* bytes, std::size_t length) noexcept {
-    static_cast<std::string*>(sink)->append(reinterpret_cast<const char*>(bytes), length);
-    return true;
-}
+using testing_support::append_to_string;
+using testing_support::memory_sink;
+using testing_support::memory_source;
+using testing_support::read_from_memory;
+using testing_support::write_to_memory;
 
 std::string convert(const std::string& point_list) {
-    memory_file file{point_list};
+    memory_source file{point_list};
     unsigned char buffer[64];  // small, so that lines straddle reads
-    line_reader input = start_line_reader(read_memory, &file, buffer, sizeof buffer);
+    line_reader input = start_line_reader(read_from_memory, &file, buffer, sizeof buffer);
     std::string waypoints;
     crlf_output output;
     start_crlf_output(output, append_to_string, &waypoints);
@@ -81,40 +70,48 @@ TEST(Conversion, LineLoop) {
 }
 
 TEST(Conversion, StopsAtTheFirstFailedWrite) {
-    memory_file file{"Label L\n" + std::string(100000, 'x') + "\n"};
-    for (int i = 0; i < 1000; ++i) file.bytes += "Data = 1,2)\n";
+    std::string list = "Label L\n" + std::string(100000, 'x') + "\n";
+    for (int i = 0; i < 1000; ++i) list += "Data = 1,2)\n";
+    memory_source file{list};
     unsigned char buffer[4096];
-    line_reader input = start_line_reader(read_memory, &file, buffer, sizeof buffer);
+    line_reader input = start_line_reader(read_from_memory, &file, buffer, sizeof buffer);
+    memory_sink full_disk;
+    full_disk.fail_from_write = 0;
     crlf_output output;
-    start_crlf_output(
-        output, [](void*, const unsigned char*, std::size_t) noexcept { return false; }, nullptr);
+    start_crlf_output(output, write_to_memory, &full_disk);
     EXPECT_EQ(convert_point_list(input, output, "t"), conversion_status::write_failed);
-    EXPECT_LT(file.position, file.bytes.size());  // no point reading on into a full disk
+    EXPECT_LT(file.position, list.size());  // no point reading on into a full disk
+    EXPECT_EQ(full_disk.calls, 1u);
+}
+
+TEST(Conversion, WriteFailureMetAfterTheLoopIsReported) {
+    // A title header longer than a block fails as it is written; the input
+    // is empty, so the loop ends at once and only the status tells.
+    memory_source file{""};
+    unsigned char buffer[64];
+    line_reader input = start_line_reader(read_from_memory, &file, buffer, sizeof buffer);
+    memory_sink full_disk;
+    full_disk.fail_from_write = 0;
+    crlf_output output;
+    start_crlf_output(output, write_to_memory, &full_disk);
+    EXPECT_EQ(convert_point_list(input, output, std::string(5000, 'n')), conversion_status::write_failed);
+    EXPECT_EQ(full_disk.calls, 1u);
 }
 
 TEST(Conversion, ReadErrorEndsTheLoopAsAFailure) {
-    // A source that hands out two lines and then reports an error.
-    struct failing_file {
-        std::string bytes = "Label L\nData = 1,2)\n";
-        bool read = false;
-    } file;
+    // A source that hands out two lines in its first read and then reports
+    // an error.
+    memory_source file{"Label L\nData = 1,2)\n"};
+    file.fail_from_read = 1;
     unsigned char buffer[64];
-    line_reader input = start_line_reader(
-        [](void* source, unsigned char* out, std::size_t capacity) noexcept -> std::ptrdiff_t {
-            auto& f = *static_cast<failing_file*>(source);
-            if (f.read) return -1;
-            f.read = true;
-            const std::size_t n = std::min(capacity, f.bytes.size());
-            std::copy_n(f.bytes.data(), n, out);
-            return static_cast<std::ptrdiff_t>(n);
-        },
-        &file, buffer, sizeof buffer);
+    line_reader input = start_line_reader(read_from_memory, &file, buffer, sizeof buffer);
     std::string waypoints;
     crlf_output output;
     start_crlf_output(output, append_to_string, &waypoints);
     EXPECT_EQ(convert_point_list(input, output, "t"), conversion_status::read_failed);
     EXPECT_TRUE(flush_output(output));
     EXPECT_EQ(waypoints, title + header + record(" 1.0000000 E  2.0000000", "L"));
+    EXPECT_EQ(file.reads, 2u);
 }
 
 }  // namespace

@@ -6,22 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "memory_io.hpp"
+
 namespace qolt2wpt {
 namespace {
 
 // Records every write as one block, and can be told to fail from a given
 // write on.
-struct recording_sink {
-    std::vector<std::string> writes;
-    std::size_t fail_from_write = SIZE_MAX;
-};
-
-bool record_write(void* sink, const unsigned char* bytes, std::size_t length) noexcept {
-    auto& s = *static_cast<recording_sink*>(sink);
-    if (s.writes.size() >= s.fail_from_write) return false;
-    s.writes.emplace_back(reinterpret_cast<const char*>(bytes), length);
-    return true;
-}
+using recording_sink = testing_support::memory_sink;
+constexpr auto record_write = testing_support::write_to_memory;
 
 TEST(CrlfOutput, WritesEachLfAsCrLfAndNothingElseChanges) {
     recording_sink sink;

@@ -1,8 +1,10 @@
 // The number conversion and the seven-decimal text checked against exact
-// rational arithmetic on many random and adversarial inputs, aimed at the
-// edges of the fast paths (19 digits, 2^53, scales of 10^22, values from 2^-9
-// to 2^29) and at the cases that break naive code: exact ties, carries
-// through nines, neighbours of powers of ten.
+// rational arithmetic on many seeded random and adversarial inputs, aimed at
+// the edges of the fast paths (19 digits, 2^53, scales of 10^22, values from
+// 2^-9 to 2^29) and at the cases that break naive code: exact ties, carries
+// through nines, neighbours of powers of ten; and over the whole range, from
+// below the smallest subnormal to beyond the largest double. Every seeded
+// random family of the project lives here, so the long run covers them all.
 //
 // QOLT2WPT_DIFFERENTIAL_CASES sets the number of inputs per family (default
 // 20,000); the long run (QOLT2WPT_LONG_TESTS) uses enough for ten million.
@@ -10,23 +12,31 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "exact_reference.hpp"
+#include "failure_text.hpp"
 #include "fixed_format.hpp"
+#include "midpoint_text.hpp"
 #include "number_text.hpp"
 
 namespace qolt2wpt {
 namespace {
 
 using testing_reference::exact_decimal;
-using testing_reference::is_nearest_toward_zero;
+using testing_reference::is_rule_result;
 using testing_reference::reference_fixed7;
+using testing_support::describe;
+using testing_support::shown;
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
 
 long cases_per_family() {
     const char* setting = std::getenv("QOLT2WPT_DIFFERENTIAL_CASES");
@@ -114,24 +124,36 @@ public:
         return write(digits, pick(-30, 10) - count);
     }
 
+    // 1 to 19 digits times 10^-345 to 10^310, from far below the smallest
+    // subnormal to far above the largest double, the point anywhere in the
+    // digits and the written exponent (any letter, signed or not) making up
+    // for where it is.
+    decimal_case anywhere_in_range() {
+        const std::string digits = random_digits(pick(1, 19));
+        const long count = static_cast<long>(digits.size());
+        decimal_case c{"", digits, pick(-345, 310), pick(0, 1) == 1};
+        const auto point = static_cast<std::size_t>(pick(0, count));
+        const long written_exponent = c.exponent + count - static_cast<long>(point);
+        c.text = c.negative ? "-" : "";
+        c.text += digits.substr(0, point);
+        if (point < digits.size() || pick(0, 1) == 1) c.text += '.';
+        c.text += digits.substr(point);
+        if (written_exponent != 0 || pick(0, 1) == 1) {
+            c.text += "eEdD"[pick(0, 3)];
+            if (written_exponent >= 0 && pick(0, 1) == 1) c.text += '+';
+            c.text += std::to_string(written_exponent);
+        }
+        return c;
+    }
+
 private:
     std::mt19937_64 random_;
 };
 
-std::string describe(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g (%a)", value, value);
-    return text;
-}
-
 ::testing::AssertionResult converts_exactly(const decimal_case& c) {
     const double result = parse_coordinate(c.text);
-    const mpq_class value = exact_decimal(c.digits, c.exponent);
-    const bool ok = value == 0
-                        ? std::bit_cast<std::uint64_t>(result) == std::bit_cast<std::uint64_t>(c.negative ? -0.0 : 0.0)
-                        : std::signbit(result) == c.negative && is_nearest_toward_zero(value, std::fabs(result));
-    if (ok) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "\"" << c.text << "\" read as " << describe(result);
+    if (is_rule_result(exact_decimal(c.digits, c.exponent), c.negative, result)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << shown(c.text) << "\" read as " << describe(result);
 }
 
 ::testing::AssertionResult formats_exactly(double value) {
@@ -168,6 +190,40 @@ TEST(Differential, EdgesOfTheOneDivisionPath) {
 }
 TEST(Differential, TextsBesidePowersOfTen) {
     check_conversions([](text_source& s) { return s.beside_power_of_ten(); });
+}
+TEST(Differential, TextsOverTheWholeRange) {
+    check_conversions([](text_source& s) { return s.anywhere_in_range(); });
+}
+
+TEST(Differential, ExactMidpointsGoTowardZeroAndAHairAboveAway) {
+    // The midpoint above a random double, every eighth one a subnormal, the
+    // rest spread over all exponents: as a tie it must read as the double,
+    // a hair above as the next one up. Forms and signs are picked at random.
+    // A quarter of the family's count: the texts run to a thousand digits.
+    using namespace testing_reference;
+    std::mt19937_64 random(20240611);
+    auto pick = [&random](std::uint64_t low, std::uint64_t high) {
+        return std::uniform_int_distribution<std::uint64_t>(low, high)(random);
+    };
+    int failures = 0;
+    for (long i = 0; i < cases_per_family() / 4 && failures < 10; ++i) {
+        const std::uint64_t bits = i % 8 == 0 ? pick(0, (std::uint64_t{1} << 52) - 1) : pick(0, 0x7FEFFFFFFFFFFFFF);
+        const double lower = std::bit_cast<double>(bits);
+        const double upper = std::nextafter(lower, infinity);
+        const decimal_text midpoint = midpoint_above(lower);
+        const bool negative = pick(0, 1) == 1;
+        const std::string tie = with_sign(negative, tie_form(midpoint, static_cast<int>(pick(0, tie_forms - 1))));
+        const std::string above = with_sign(negative, above_form(midpoint, static_cast<int>(pick(0, above_forms - 1))));
+        for (const auto& [text, magnitude] : {std::pair{tie, lower}, std::pair{above, upper}}) {
+            const double expected = negative ? -magnitude : magnitude;
+            const double actual = parse_coordinate(text);
+            if (std::bit_cast<std::uint64_t>(actual) != std::bit_cast<std::uint64_t>(expected)) {
+                ++failures;
+                ADD_FAILURE() << "\"" << shown(text) << "\" read as " << describe(actual) << ", expected "
+                              << describe(expected);
+            }
+        }
+    }
 }
 
 template <typename Make>
@@ -214,9 +270,43 @@ TEST(Differential, FormatsNearTiesAndCarriesAtTheEighthDecimal) {
                                               : std::round(uniform(random, 0, 1e3) * 1e8) / 1e8 + 5e-9;
         double value = base;
         for (int steps = static_cast<int>(random() % 5) - 2; steps != 0; steps += steps > 0 ? -1 : 1) {
-            value = std::nextafter(value, steps > 0 ? INFINITY : 0.0);
+            value = std::nextafter(value, steps > 0 ? infinity : 0.0);
         }
         return value;
+    });
+}
+
+TEST(Differential, FormatsMagnitudesFrom1e10To1e20) {
+    // Spread evenly over the decades, where coordinates and far larger or
+    // smaller values lie, both signs.
+    check_formatting([](std::mt19937_64& random) {
+        const double value = std::pow(10.0, uniform(random, -10.0, 20.0));
+        return random() % 2 == 0 ? value : -value;
+    });
+}
+
+TEST(Differential, FormatsAnyFiniteDouble) {
+    // Any bits of a finite double: subnormals, the exact expansion beyond the
+    // fast range, the largest double.
+    check_formatting([](std::mt19937_64& random) {
+        const double value = std::bit_cast<double>(random() % 0x7FF0000000000000);
+        return random() % 2 == 0 ? value : -value;
+    });
+}
+
+TEST(Differential, FormatsNearTiesAtTheEighthDecimalAtAnyScale) {
+    // k.5 units of the 7th decimal with 1 to 16 digits, from 5e-8 to about
+    // 1e8, give or take two steps: ties at every scale, where the family
+    // above puts them near coordinates only.
+    check_formatting([](std::mt19937_64& random) {
+        const std::string digits = std::to_string(random() % 10000000000000000);
+        const std::string text = digits.substr(0, 1 + random() % 16) + "5e-8";
+        double value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        for (int steps = static_cast<int>(random() % 5) - 2; steps != 0; steps += steps > 0 ? -1 : 1) {
+            value = std::nextafter(value, steps > 0 ? infinity : 0.0);
+        }
+        return random() % 2 == 0 ? value : -value;
     });
 }
 

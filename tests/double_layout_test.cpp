@@ -7,8 +7,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "exact_reference.hpp"
+
 namespace qolt2wpt {
 namespace {
+
+using testing_reference::signed_power;
 
 TEST(DoubleLayout, SplitGivesTheExactValue) {
     constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -42,20 +46,13 @@ TEST(DoubleLayout, SplitGivesTheExactValue) {
     }
 }
 
-// 2^e (or 10^e) exactly, for any sign of e.
-mpq_class exact_power(unsigned long base, int e) {
-    mpz_class magnitude;
-    mpz_ui_pow_ui(magnitude.get_mpz_t(), base, static_cast<unsigned long>(std::abs(e)));
-    return e >= 0 ? mpq_class(magnitude) : mpq_class(1, magnitude);
-}
-
 TEST(DoubleLayout, FloorLog10OfPowerOf2OverItsWholeRange) {
     // 10^k <= 2^e < 10^(k + 1), exactly, for every e the helper allows (it
     // first goes wrong at 1651 and -1651).
     for (int e = -1650; e <= 1650; ++e) {
         const int k = floor_log10_of_power_of_2(e);
-        const mpq_class power_of_2 = exact_power(2, e);
-        ASSERT_TRUE(exact_power(10, k) <= power_of_2 && power_of_2 < exact_power(10, k + 1))
+        const mpq_class power_of_2 = signed_power(2, e);
+        ASSERT_TRUE(signed_power(10, k) <= power_of_2 && power_of_2 < signed_power(10, k + 1))
             << "e = " << e << ", k = " << k;
     }
 }

@@ -390,6 +390,9 @@ TEST(EndToEnd, ClosedConsolePipeKeepsTheStatus) {
     }
 }
 
+// FaultInjection.FullDiskGivesStatus255AndLeavesInputUntouched checks the
+// Linux tool the same way; this case is here to run against the .exe under
+// Wine, where /dev/full fails a WriteFile as a full disk would.
 TEST(EndToEndPosixOnly, FailedWriteGivesStatus255WithoutMessage) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     temp_dir dir;

@@ -1,35 +1,25 @@
 #include "fixed_format.hpp"
 
-#include "exact_reference.hpp"
-
-#include <gmpxx.h>
 #include <gtest/gtest.h>
 
-#include <bit>
-#include <charconv>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <limits>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "failure_text.hpp"
+
+// Values chosen one by one for each rounding rule; the seeded random
+// families against the exact reference are in differential_test.cpp.
+
 namespace qolt2wpt {
 namespace {
 
-using testing_reference::reference_fixed7;
+using testing_support::describe;
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr double largest = std::numeric_limits<double>::max();
-
-std::string describe(double value) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%.17g (%a)", value, value);
-    return text;
-}
 
 // The one check on a result: the text, and that nothing was written past it
 // or past the longest text there can be.
@@ -146,40 +136,6 @@ TEST(FixedFormat, LargeValues) {
         {largest, "17976931348623157" + std::string(292, '0') + decimals},
         {-largest, "-17976931348623157" + std::string(292, '0') + decimals},
     });
-}
-
-TEST(FixedFormat, RandomDoublesMatchTheTwoStageRounding) {
-    std::mt19937_64 random(0xC0FFEE);
-    std::vector<double> values;
-    // Spread evenly over the magnitudes coordinates and beyond take.
-    std::uniform_real_distribution<double> magnitude(-10.0, 20.0);
-    for (int i = 0; i < 30000; ++i) {
-        const double v = std::pow(10.0, magnitude(random));
-        values.push_back(random() % 2 == 0 ? v : -v);
-    }
-    // Any finite double, subnormals and the largest included.
-    std::uniform_int_distribution<std::uint64_t> bits(0, 0x7FEFFFFFFFFFFFFF);
-    for (int i = 0; i < 10000; ++i) {
-        const double v = std::bit_cast<double>(bits(random));
-        values.push_back(random() % 2 == 0 ? v : -v);
-    }
-    // Within two steps of a tie at the 8th decimal: k.5 units of the 7th.
-    for (int i = 0; i < 10000; ++i) {
-        const auto digits = std::uniform_int_distribution<int>(1, 16)(random);
-        std::string text = std::to_string(random() % 10000000000000000);
-        text = text.substr(0, static_cast<std::size_t>(digits)) + "5e-8";
-        double v = 0;
-        std::from_chars(text.data(), text.data() + text.size(), v);
-        const auto steps = std::uniform_int_distribution<int>(-2, 2)(random);
-        for (int s = 0; s < std::abs(steps); ++s) v = std::nextafter(v, steps < 0 ? 0.0 : infinity);
-        values.push_back(random() % 2 == 0 ? v : -v);
-    }
-    int failures = 0;
-    for (const double v : values) {
-        const auto result = formats_as(v, reference_fixed7(v));
-        if (!result && ++failures <= 10) ADD_FAILURE() << result.message();
-    }
-    EXPECT_EQ(failures, 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "line_reader.hpp"
 
+#include "memory_io.hpp"
 #include "point_list_model.hpp"
 
 #include <gtest/gtest.h>
@@ -12,27 +13,8 @@
 namespace qolt2wpt {
 namespace {
 
-// An in-memory file that hands out at most `chunk` bytes per read, so that
-// pairs and pieces can be made to straddle reads.
-struct memory_source {
-    std::string bytes;
-    std::size_t chunk;
-    std::size_t position = 0;
-    int reads_after_end = 0;  // reads asked for once everything was handed out
-    bool fail_at_end = false;
-};
-
-std::ptrdiff_t read_memory(void* source, unsigned char* buffer, std::size_t capacity) noexcept {
-    auto& s = *static_cast<memory_source*>(source);
-    if (s.position == s.bytes.size()) {
-        ++s.reads_after_end;
-        return s.fail_at_end ? -1 : 0;
-    }
-    const std::size_t n = std::min({capacity, s.chunk, s.bytes.size() - s.position});
-    std::copy_n(s.bytes.data() + s.position, n, buffer);
-    s.position += n;
-    return static_cast<std::ptrdiff_t>(n);
-}
+using testing_support::memory_source;
+using testing_support::read_from_memory;
 
 struct read_result {
     std::vector<std::string> lines;  // the lines the driver would process
@@ -41,12 +23,13 @@ struct read_result {
 
 read_result read_all_lines(memory_source& source, std::size_t capacity) {
     std::vector<unsigned char> buffer(capacity);
-    line_reader input = start_line_reader(read_memory, &source, buffer.data(), capacity);
+    line_reader input = start_line_reader(read_from_memory, &source, buffer.data(), capacity);
     read_result result;
     line_buffer line;
     for (;;) {
         const line_status status = read_line(input, line);
         if (status != line_status::line) {
+            EXPECT_EQ(source.misuses(), 0u);  // no read after the end, a failure or a Ctrl-Z
             result.last = status;
             return result;
         }
@@ -66,7 +49,8 @@ std::vector<std::string> model_lines(const std::string& file) {
 }
 
 std::vector<std::string> read_lines(const std::string& file, std::size_t chunk = 4096, std::size_t capacity = 4096) {
-    memory_source source{file, chunk};
+    memory_source source{file};
+    source.chunk = chunk;
     const read_result result = read_all_lines(source, capacity);
     EXPECT_EQ(result.last, line_status::end_of_file);
     return result.lines;
@@ -127,10 +111,11 @@ TEST(ByteDelivery, CrLfPairAcrossReadsBecomesLf) {
 }
 
 TEST(ByteDelivery, NothingIsReadAfterCtrlZ) {
-    memory_source source{"a\n\x1arest\n", 2};
+    memory_source source{"a\n\x1arest\n"};
+    source.chunk = 2;
     read_all_lines(source, 4);
     EXPECT_LT(source.position, source.bytes.size());
-    EXPECT_EQ(source.reads_after_end, 0);
+    EXPECT_EQ(source.reads_after_ctrl_z, 0u);
 }
 
 TEST(ByteDelivery, MatchesTheModelOnRandomFiles) {
@@ -150,9 +135,9 @@ TEST(ByteDelivery, MatchesTheModelOnRandomFiles) {
 TEST(LineRead, EndOfFileOnlyWhenAByteIsAskedForPastTheEnd) {
     // After a line that ends exactly at the end of the file the next read
     // reports the end; after the end every read does.
-    memory_source source{"Data\n", 4096};
+    memory_source source{"Data\n"};
     unsigned char buffer[16];
-    line_reader input = start_line_reader(read_memory, &source, buffer, sizeof buffer);
+    line_reader input = start_line_reader(read_from_memory, &source, buffer, sizeof buffer);
     line_buffer line;
     EXPECT_EQ(read_line(input, line), line_status::line);
     EXPECT_EQ(read_line(input, line), line_status::end_of_file);
@@ -161,13 +146,14 @@ TEST(LineRead, EndOfFileOnlyWhenAByteIsAskedForPastTheEnd) {
 }
 
 TEST(LineRead, ReadErrorEndsReading) {
-    for (const char* file : {"a\nbc", "a\nb\r", ""}) {
+    for (const std::string_view file : {"a\nbc", "a\nb\r", ""}) {
         SCOPED_TRACE(file);
-        memory_source source{file, 1};
-        source.fail_at_end = true;
+        memory_source source{file};
+        source.chunk = 1;
+        source.fail_from_read = file.size();  // the read after the last byte fails
         const read_result result = read_all_lines(source, 2);
         EXPECT_EQ(result.last, line_status::read_error);
-        EXPECT_EQ(result.lines, model_lines(file));
+        EXPECT_EQ(result.lines, model_lines(std::string(file)));
     }
 }
 

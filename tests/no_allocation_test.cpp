@@ -15,6 +15,7 @@
 #include "conversion.hpp"
 #include "crlf_output.hpp"
 #include "line_reader.hpp"
+#include "memory_io.hpp"
 
 namespace {
 
@@ -39,19 +40,8 @@ void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 namespace qolt2wpt {
 namespace {
 
-struct memory_file {
-    const std::string* bytes;
-    std::size_t position = 0;
-};
-
-std::ptrdiff_t read_memory(void* source, unsigned char* buffer, std::size_t capacity) noexcept {
-    auto& file = *static_cast<memory_file*>(source);
-    std::size_t count = 0;
-    for (; count < capacity && file.position < file.bytes->size(); ++count) {
-        buffer[count] = static_cast<unsigned char>((*file.bytes)[file.position++]);
-    }
-    return static_cast<std::ptrdiff_t>(count);
-}
+using testing_support::memory_source;
+using testing_support::read_from_memory;
 
 // Counts the bytes written; storing them would allocate.
 bool count_bytes(void* sink, const unsigned char*, std::size_t length) noexcept {
@@ -76,9 +66,9 @@ std::string varied_point_list() {
 
 TEST(NoAllocation, WholeConversion) {
     const std::string list = varied_point_list();
-    memory_file file{&list};
+    memory_source file{list};
     unsigned char buffer[64];  // small, so that lines straddle reads
-    line_reader input = start_line_reader(read_memory, &file, buffer, sizeof buffer);
+    line_reader input = start_line_reader(read_from_memory, &file, buffer, sizeof buffer);
     std::size_t written = 0;
     crlf_output output;
     start_crlf_output(output, count_bytes, &written);
@@ -97,9 +87,9 @@ TEST(NoAllocation, WholeConversion) {
 
 TEST(NoAllocation, TypedName) {
     const std::string typed = " \r\n  first second\n" + std::string(3000, 'n');
-    memory_file file{&typed};
+    memory_source file{typed};
     console_input input;
-    start_console_input(input, read_memory, &file);
+    start_console_input(input, read_from_memory, &file);
     char name[1024];
     std::size_t length = 0;
 

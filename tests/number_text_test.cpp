@@ -1,27 +1,35 @@
 #include "number_text.hpp"
 
-#include "double_layout.hpp"
-
-#include "exact_reference.hpp"
-
-#include <gmpxx.h>
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "failure_text.hpp"
+#include "midpoint_text.hpp"
+
+// The texts here are chosen one by one for the rule's edges; the seeded
+// random families (texts over the whole range, random exact midpoints) are
+// in differential_test.cpp with the others.
+
 namespace qolt2wpt {
 namespace {
 
-using testing_reference::exact_decimal;
-using testing_reference::is_nearest_toward_zero;
+using testing_reference::above_form;
+using testing_reference::above_forms;
+using testing_reference::decimal_text;
+using testing_reference::midpoint_above;
+using testing_reference::positional;
+using testing_reference::tie_form;
+using testing_reference::tie_forms;
+using testing_reference::with_sign;
+using testing_support::describe;
+using testing_support::shown;
 
 using namespace std::literals;
 
@@ -29,30 +37,6 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr double largest = std::numeric_limits<double>::max();
 constexpr double smallest_subnormal = std::numeric_limits<double>::denorm_min();
 constexpr double smallest_normal = std::numeric_limits<double>::min();
-
-std::string describe(double value) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%.17g (%a, bits %016llx)", value, value,
-                  static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)));
-    return text;
-}
-
-// Control bytes made visible, and long texts cut to their start.
-std::string shown(std::string_view text) {
-    std::string s;
-    for (const char c : text.substr(0, 70)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
-            s += c;
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            s += escaped;
-        }
-    }
-    if (text.size() > 70) s += "... (" + std::to_string(text.size()) + " bytes)";
-    return s;
-}
 
 // The one check on a result: the exact bits, so that -0.0 differs from +0.0.
 ::testing::AssertionResult reads_as(std::string_view text, double expected) {
@@ -71,96 +55,6 @@ struct text_case {
 
 void expect_all(const std::vector<text_case>& cases) {
     for (const auto& c : cases) EXPECT_TRUE(reads_as(c.text, c.expected));
-}
-
-// ---------------------------------------------------------------------------
-// Exact decimal texts of binary values, for the ties.
-
-mpz_class power(unsigned base, unsigned exponent) {
-    mpz_class result;
-    mpz_ui_pow_ui(result.get_mpz_t(), base, exponent);
-    return result;
-}
-
-// value = digits * 10^exponent
-struct decimal_text {
-    std::string digits;  // no leading zero
-    long exponent;
-};
-
-// The midpoint between a non-negative finite double and the next double up
-// (for the largest double, the 2^1024 just past it). With the double written
-// as m * 2^e, the next one up is (m + 1) * 2^e, even where the next one up
-// starts a new power of two, so the midpoint is (2m + 1) * 2^(e - 1).
-decimal_text midpoint_above(double lower) {
-    const binary_double split = split_double(lower);
-    const int e = split.exponent - 1;
-    const mpz_class odd = mpz_class(static_cast<unsigned long>(2 * split.mantissa + 1));
-    if (e >= 0) return {mpz_class(odd << static_cast<mp_bitcnt_t>(e)).get_str(), 0};
-    // odd * 2^e = odd * 5^-e / 10^-e
-    return {mpz_class(odd * power(5, static_cast<unsigned>(-e))).get_str(), e};
-}
-
-std::string signed_exponent(long exponent) {
-    std::string text(exponent < 0 ? "-" : "+");
-    return text += std::to_string(std::labs(exponent));
-}
-
-std::string with_sign(bool negative, const std::string& text) {
-    std::string signed_text(negative ? "-" : "");
-    return signed_text += text;
-}
-
-// "12.345", "0.00012", "12000": the value with a point and no exponent.
-std::string positional(const decimal_text& d) {
-    if (d.exponent >= 0) return d.digits + std::string(static_cast<std::size_t>(d.exponent), '0');
-    const auto decimals = static_cast<std::size_t>(-d.exponent);
-    const std::size_t padding = d.digits.size() <= decimals ? decimals - d.digits.size() + 1 : 0;
-    const std::string padded = std::string(padding, '0') + d.digits;
-    return padded.substr(0, padded.size() - decimals) + "." + padded.substr(padded.size() - decimals);
-}
-
-// The same value followed by `zeros` zeros and, when `hair` is set, a final 1.
-std::string positional_extended(const decimal_text& d, std::size_t zeros, bool hair) {
-    std::string s = positional(d);
-    if (d.exponent >= 0) s += '.';
-    return s + std::string(zeros, '0') + (hair ? "1" : "");
-}
-
-// An exact tie written in one of several forms.
-constexpr int tie_forms = 7;
-std::string tie_form(const decimal_text& d, int form) {
-    const std::string& s = d.digits;
-    const long n = static_cast<long>(s.size());
-    switch (form) {
-        case 0:
-            return positional(d);
-        case 1:
-            return positional_extended(d, 30, false);
-        case 2:
-            return positional_extended(d, 1000, false);  // far more digits than any tie needs, all zero
-        case 3:
-            return s + "e" + std::to_string(d.exponent);
-        case 4:
-            return s.substr(0, 1) + "." + s.substr(1) + "D" + signed_exponent(d.exponent + n - 1);
-        case 5:
-            return ".00000" + s + "E" + signed_exponent(d.exponent + n + 5);
-        default:
-            return "000" + s + "000d" + signed_exponent(d.exponent - 3);
-    }
-}
-
-// A text a hair above the tie: a 1 after many zeros.
-constexpr int above_forms = 3;
-std::string above_form(const decimal_text& d, int form) {
-    switch (form) {
-        case 0:
-            return positional_extended(d, 20, true);
-        case 1:
-            return positional_extended(d, 1000, true);  // the deciding digit lies past the 800 digits kept
-        default:
-            return d.digits + std::string(40, '0') + "1e" + std::to_string(d.exponent - 41);
-    }
 }
 
 TEST(NumberText, TypicalCoordinates) {
@@ -385,73 +279,6 @@ TEST(NumberText, ExactTiesGoTowardZero) {
         {"4503599627370497.500000000000000000000000000001", 4503599627370498.0},
         {"-9007199254740995.0000000000000000000000000000000001", -9007199254740996.0},
     });
-}
-
-TEST(NumberText, RandomTextsAreRoundedToNearestWithTiesTowardZero) {
-    std::mt19937_64 random(0x9E3779B97F4A7C15);
-    auto pick = [&random](long low, long high) { return std::uniform_int_distribution<long>(low, high)(random); };
-    const char letters[] = {'e', 'E', 'd', 'D'};
-    int failures = 0;
-    for (int i = 0; i < 20000 && failures < 10; ++i) {
-        // digits * 10^exponent, from far below the smallest subnormal to far
-        // above the largest double.
-        const auto count = static_cast<std::size_t>(pick(1, 19));
-        std::string digits;
-        for (std::size_t k = 0; k < count; ++k) digits += static_cast<char>('0' + pick(0, 9));
-        const long exponent = pick(-345, 310);
-        const bool negative = pick(0, 1) == 1;
-
-        // The point anywhere in the digits, and the written exponent making
-        // up for where it is.
-        const auto point = static_cast<std::size_t>(pick(0, static_cast<long>(count)));
-        const long written_exponent = exponent + static_cast<long>(count - point);
-        std::string text = negative ? "-" : "";
-        text += digits.substr(0, point);
-        if (point < count || pick(0, 1) == 1) text += '.';
-        text += digits.substr(point);
-        if (written_exponent != 0 || pick(0, 1) == 1) {
-            text += letters[pick(0, 3)];
-            text += written_exponent < 0 || pick(0, 1) == 1 ? signed_exponent(written_exponent)
-                                                            : std::to_string(written_exponent);
-        }
-
-        const double result = parse_coordinate(text);
-        const mpq_class value = exact_decimal(digits, exponent);
-        const bool ok =
-            value == 0 ? std::bit_cast<std::uint64_t>(result) == std::bit_cast<std::uint64_t>(negative ? -0.0 : 0.0)
-                       : std::signbit(result) == negative && is_nearest_toward_zero(value, std::fabs(result));
-        if (!ok) {
-            ++failures;
-            ADD_FAILURE() << "\"" << text << "\" read as " << describe(result);
-        }
-    }
-}
-
-TEST(NumberText, RandomExactMidpointsGoTowardZero) {
-    std::mt19937_64 random(20240611);
-    auto pick = [&random](std::uint64_t low, std::uint64_t high) {
-        return std::uniform_int_distribution<std::uint64_t>(low, high)(random);
-    };
-    int failures = 0;
-    for (int i = 0; i < 5000 && failures < 10; ++i) {
-        // Every eighth one a subnormal, the rest spread over all exponents.
-        const std::uint64_t bits = i % 8 == 0 ? pick(0, (std::uint64_t{1} << 52) - 1) : pick(0, 0x7FEFFFFFFFFFFFFF);
-        const double lower = std::bit_cast<double>(bits);
-        const double upper = std::nextafter(lower, infinity);
-        const decimal_text midpoint = midpoint_above(lower);
-        // The tie and a text just above it, in forms and with signs picked at
-        // random.
-        const bool negative = pick(0, 1) == 1;
-        const std::string tie = with_sign(negative, tie_form(midpoint, static_cast<int>(pick(0, tie_forms - 1))));
-        const std::string above = with_sign(negative, above_form(midpoint, static_cast<int>(pick(0, above_forms - 1))));
-        for (const auto& [text, expected] : {std::pair{tie, lower}, std::pair{above, upper}}) {
-            const auto result = reads_as(text, negative ? -expected : expected);
-            if (!result) {
-                ++failures;
-                ADD_FAILURE() << result.message();
-            }
-        }
-    }
 }
 
 }  // namespace

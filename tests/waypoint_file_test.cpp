@@ -27,9 +27,11 @@ std::string written_bytes(Write write) {
 TEST(WaypointFile, HeaderLines) {
     EXPECT_EQ(written_bytes([](crlf_output& o) { write_title_header(o, "dir/My Track"); }),
               "H  dir/My Track.WPT\r\n\r\n");
-    const std::string column_header = "H  IDNT   LATITUDE    LONGITUDE    DATE      TIME     ALT  DESCRIPTION\r\n";
+    // 71 bytes of text, the LF written as CR LF; the size guards the literal.
+    constexpr std::string_view column_header =
+        "H  IDNT   LATITUDE    LONGITUDE    DATE      TIME     ALT  DESCRIPTION\r\n";
+    static_assert(column_header.size() == 72);
     EXPECT_EQ(written_bytes([](crlf_output& o) { write_column_header(o); }), column_header);
-    EXPECT_EQ(column_header.size(), 72u);  // 71 bytes of text, the LF as CR LF
 }
 
 TEST(WaypointFile, RecordLayout) {

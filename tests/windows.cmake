@@ -27,6 +27,7 @@ endif()
 
 # Unit tests built for Windows.
 set(qolt2wpt_windows_tests
+  fixed_format_test
   line_reader_test
   crlf_output_test
   point_list_test
@@ -39,17 +40,15 @@ set(qolt2wpt_windows_tests
   version_resource_test
 )
 # Tests that run in the Linux builds only: number_text_test,
-# fixed_format_test, differential_test, big_integer_test and
-# double_layout_test take GMP's exact
+# differential_test, big_integer_test and double_layout_test take GMP's exact
 # arithmetic as their reference, and Debian has no GMP built for Windows (the
-# Windows build's numbers are still checked byte for byte by the end-to-end
-# tests); end_to_end_test is a Linux program, which the Windows suite runs
+# Windows build's numbers are still checked by fixed_format_test and byte for
+# byte by the end-to-end tests); end_to_end_test is a Linux program, which the Windows suite runs
 # against the .exe (below); fault_injection_test is a Linux program too, and
 # runs only the tool built next to it (it measures the tool's memory and
 # kills it with signals, both Linux process matters).
 set(qolt2wpt_linux_only_tests
   number_text_test
-  fixed_format_test
   differential_test
   big_integer_test
   double_layout_test
@@ -110,13 +109,12 @@ set_tests_properties(WineServer.Stop PROPERTIES FIXTURES_CLEANUP WineServer)
 
 foreach(test IN LISTS qolt2wpt_windows_tests)
   add_executable(${test} ${test}.cpp)
-  target_link_libraries(${test} PRIVATE qolt2wpt::core GTest::gtest GTest::gtest_main)
+  target_link_libraries(${test} PRIVATE qolt2wpt::core qolt2wpt_test_support GTest::gtest GTest::gtest_main)
   qolt2wpt_set_options(${test})
   gtest_discover_tests(${test} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} DISCOVERY_TIMEOUT 120
                        PROPERTIES FIXTURES_REQUIRED WineServer
                                   ENVIRONMENT QOLT2WPT_WINDOWS_ANSI_CODE_PAGE=${QOLT2WPT_WINE_ANSI_CODE_PAGE})
 endforeach()
-target_include_directories(line_reader_test PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)  # the plain model of the rules
 # The built .exe's version resource and manifest, against the project's version.
 target_link_libraries(version_resource_test PRIVATE version)
 target_compile_definitions(version_resource_test PRIVATE

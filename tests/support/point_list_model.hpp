@@ -1,7 +1,7 @@
 // A plain restatement of how the tool reads a point list, for checking it:
-// one byte at a time, no buffering, nothing shared with src/. The fuzz
-// targets, the soak checker and the fault-injection tests compare the tool
-// against these few lines.
+// one byte at a time, no buffering, nothing shared with src/. The line
+// read's unit test, the fuzz targets and the conversion checker (which the
+// soak run uses too) compare the tool against these few lines.
 #pragma once
 
 #include <cstddef>

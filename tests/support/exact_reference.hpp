@@ -1,5 +1,6 @@
 // Exact references for the number rule and the seven-decimal text, on GMP
-// rationals, shared by the unit, property and differential tests.
+// rationals, shared by the unit and differential tests and the number fuzz
+// target.
 #pragma once
 
 #include <gmpxx.h>
@@ -8,6 +9,12 @@
 #include <string_view>
 
 namespace qolt2wpt::testing_reference {
+
+// base^exponent, exactly.
+mpz_class power(unsigned long base, unsigned long exponent);
+
+// base^exponent for an exponent of either sign, exactly.
+mpq_class signed_power(unsigned long base, long exponent);
 
 // digits * 10^exponent, exactly. `digits` holds only '0' to '9'.
 mpq_class exact_decimal(const std::string& digits, long exponent);
@@ -20,6 +27,12 @@ mpq_class exact_midpoint_above(double value);
 // the nearest double, an exact tie going to the one nearer zero; infinity
 // only past the tie above the largest double.
 bool is_nearest_toward_zero(const mpq_class& value, double result);
+
+// Whether `result` is what the number rule gives for a text of the exact
+// `value` (>= 0) and sign `negative`: a zero value gives a zero of the
+// text's sign (the bits are compared), any other the nearest double with
+// ties toward zero, with the text's sign.
+bool is_rule_result(const mpq_class& value, bool negative, double result);
 
 // The seven-decimal text by the two rounding stages, computed on the exact
 // value: half up to 17 significant digits, then half up at the 7th decimal

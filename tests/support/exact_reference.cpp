@@ -8,17 +8,7 @@
 namespace qolt2wpt::testing_reference {
 namespace {
 
-mpz_class power(unsigned base, unsigned long exponent) {
-    mpz_class result;
-    mpz_ui_pow_ui(result.get_mpz_t(), base, exponent);
-    return result;
-}
-
-mpq_class power_of_ten(long exponent) {
-    const mpz_class p = power(10, static_cast<unsigned long>(std::labs(exponent)));
-    if (exponent >= 0) return mpq_class(p);
-    return mpq_class(mpz_class(1), p);
-}
+mpq_class power_of_ten(long exponent) { return signed_power(10, exponent); }
 
 mpz_class floor_of(const mpq_class& q) {
     mpz_class result;
@@ -65,6 +55,18 @@ number_form read_number_form(std::string_view text) {
 
 }  // namespace
 
+mpz_class power(unsigned long base, unsigned long exponent) {
+    mpz_class result;
+    mpz_ui_pow_ui(result.get_mpz_t(), base, exponent);
+    return result;
+}
+
+mpq_class signed_power(unsigned long base, long exponent) {
+    const mpz_class magnitude = power(base, static_cast<unsigned long>(std::labs(exponent)));
+    if (exponent >= 0) return mpq_class(magnitude);
+    return mpq_class(mpz_class(1), magnitude);
+}
+
 mpq_class exact_decimal(const std::string& digits, long exponent) {
     const mpz_class n(digits, 10);
     if (exponent >= 0) return mpq_class(n * power(10, static_cast<unsigned long>(exponent)));
@@ -84,6 +86,11 @@ bool is_nearest_toward_zero(const mpq_class& value, double result) {
     if (std::isinf(result)) return value > exact_midpoint_above(std::numeric_limits<double>::max());
     if (value > exact_midpoint_above(result)) return false;
     return result == 0 || value > exact_midpoint_above(std::nextafter(result, 0.0));
+}
+
+bool is_rule_result(const mpq_class& value, bool negative, double result) {
+    if (value == 0) return result == 0 && std::signbit(result) == negative;
+    return std::signbit(result) == negative && is_nearest_toward_zero(value, std::fabs(result));
 }
 
 std::string reference_fixed7(double value) {
