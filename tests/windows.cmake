@@ -110,7 +110,7 @@ set_tests_properties(WineServer.Stop PROPERTIES FIXTURES_CLEANUP WineServer)
 foreach(test IN LISTS qolt2wpt_windows_tests)
   add_executable(${test} ${test}.cpp)
   target_link_libraries(${test} PRIVATE qolt2wpt::core qolt2wpt_test_support GTest::gtest GTest::gtest_main)
-  qolt2wpt_set_options(${test})
+  qolt2wpt_set_test_options(${test})
   gtest_discover_tests(${test} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} DISCOVERY_TIMEOUT 120
                        PROPERTIES FIXTURES_REQUIRED WineServer
                                   ENVIRONMENT QOLT2WPT_WINDOWS_ANSI_CODE_PAGE=${QOLT2WPT_WINE_ANSI_CODE_PAGE})
