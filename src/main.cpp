@@ -134,16 +134,12 @@ int run() {
     static_assert(input_suffix.size() >= output_suffix.size());
     char name[base_name_capacity + input_suffix.size() + 1];
     std::size_t length = 0;
-    int exit_status = exit_open_failure;
-    switch (read_word(typed, name, base_name_capacity, &length)) {
-        case word_status::no_word:
-            break;
-        case word_status::too_long:
-            show_open_failure_of_long_name(out, typed, name, base_name_capacity, length);
-            break;
-        case word_status::word:
-            exit_status = convert_files(out, name, length);
-            break;
+    const word_status typed_word = read_word(typed, name, base_name_capacity, &length);
+    int exit_status = exit_open_failure;  // also when nothing was typed
+    if (typed_word == word_status::word) {
+        exit_status = convert_files(out, name, length);
+    } else if (typed_word == word_status::too_long) {
+        show_open_failure_of_long_name(out, typed, name, base_name_capacity, length);
     }
     flush_output(out.output);
     return exit_status;

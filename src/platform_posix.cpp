@@ -1,3 +1,9 @@
+// Raw file and console access through POSIX descriptors.
+//
+// Defensive checks, handled but never met in the tests: EINTR retries (the
+// tool installs no signal handler, though a stopped and continued process
+// may still see one), and failures of fstat, ftruncate or poll on a
+// descriptor that is open and valid, which need a broken system.
 #include "platform.hpp"
 
 #include <cerrno>
@@ -23,14 +29,13 @@ bool wait_until_ready(int fd, short events) {
     }
 }
 
+// POSIX lets the two codes differ; on Linux they are one value.
 bool would_block(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
-// Regular files only: their identity says whether they are one file, and
-// they are the only kind that emptying can destroy.
-bool is_same_regular_file(const struct stat& opened, platform_file keep) {
+// One file, whatever name it was opened by: the same device and inode.
+bool is_same_file(const struct stat& opened, platform_file keep) {
     struct stat kept {};
-    return ::fstat(descriptor_of(keep), &kept) == 0 && S_ISREG(kept.st_mode) && opened.st_dev == kept.st_dev &&
-           opened.st_ino == kept.st_ino;
+    return ::fstat(descriptor_of(keep), &kept) == 0 && opened.st_dev == kept.st_dev && opened.st_ino == kept.st_ino;
 }
 
 bool empty_file(int fd) {
@@ -77,8 +82,10 @@ bool platform_open_for_writing(const char* name, platform_file keep, platform_fi
         ::close(fd);
         return false;
     }
+    // Only a regular file can be emptied and lost; a device or a pipe is
+    // used as it is.
     if (S_ISREG(status.st_mode)) {
-        if (is_same_regular_file(status, keep)) {
+        if (is_same_file(status, keep)) {
             ::close(fd);
             return false;
         }

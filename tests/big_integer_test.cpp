@@ -130,8 +130,10 @@ TEST(BigInteger, FromDigits) {
                           digits.empty() ? mpz_class(0) : mpz_class(digits, 10)));
     }
     EXPECT_TRUE(big_integer_from_digits(smallest_too_big.data(), smallest_too_big.size()).overflowed);
-    const std::string nines(810, '9');
-    EXPECT_TRUE(big_integer_from_digits(nines.data(), nines.size()).overflowed);
+    for (const std::size_t count : {810u, 2000u}) {  // overflowing in the last chunk, and long before it
+        const std::string nines(count, '9');
+        EXPECT_TRUE(big_integer_from_digits(nines.data(), nines.size()).overflowed);
+    }
     // Only `count` digits are read.
     EXPECT_TRUE(holds(big_integer_from_digits("12345678901234567890", 11), mpz_class("12345678901")));
 }
@@ -177,6 +179,11 @@ TEST(BigInteger, Equality) {
     ASSERT_TRUE(overflowed.overflowed);
     const big_integer copy = overflowed;
     EXPECT_FALSE(big_integers_equal(overflowed, copy));
+    EXPECT_FALSE(big_integers_equal(big_integer_from_u64(0), overflowed));
+    // and stays overflowed whatever it is multiplied by.
+    multiply_by_power_of_2(overflowed, 1);
+    multiply_by_u32(overflowed, 1);
+    EXPECT_TRUE(overflowed.overflowed);
 }
 
 }  // namespace

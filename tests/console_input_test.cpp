@@ -104,6 +104,21 @@ TEST(ConsoleInput, WordLongerThanTheBufferIsReadInPieces) {
     }
 }
 
+TEST(ConsoleInput, NothingIsReadAfterTheEndOfTheInput) {
+    // The end of the input is final: on a terminal, Ctrl-D ends it once, and
+    // reading on would wait for more typing.
+    memory_source source = typed_text("track", 512);
+    console_input input;
+    start_console_input(input, read_from_memory, &source);
+    char buffer[16];
+    std::size_t length = 0;
+    EXPECT_EQ(read_word(input, buffer, sizeof buffer, &length), word_status::word);
+    EXPECT_EQ(read_word(input, buffer, sizeof buffer, &length), word_status::no_word);
+    EXPECT_EQ(read_rest_of_word(input, buffer, sizeof buffer, &length), word_status::word);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(source.reads_after_end, 0u);
+}
+
 TEST(ConsoleInput, WordThatExactlyFillsTheBufferIsWhole) {
     EXPECT_EQ(first_word("abcd\n", 2, 4).status, word_status::word);
     EXPECT_EQ(first_word("abcd", 2, 4).status, word_status::word);

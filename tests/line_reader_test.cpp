@@ -146,14 +146,23 @@ TEST(LineRead, EndOfFileOnlyWhenAByteIsAskedForPastTheEnd) {
 }
 
 TEST(LineRead, ReadErrorEndsReading) {
+    // The lines before the failing read are delivered; the error is final:
+    // a further read reports it again without asking the source.
     for (const std::string_view file : {"a\nbc", "a\nb\r", ""}) {
         SCOPED_TRACE(file);
         memory_source source{file};
         source.chunk = 1;
         source.fail_from_read = file.size();  // the read after the last byte fails
-        const read_result result = read_all_lines(source, 2);
-        EXPECT_EQ(result.last, line_status::read_error);
-        EXPECT_EQ(result.lines, model_lines(std::string(file)));
+        unsigned char buffer[2];
+        line_reader input = start_line_reader(read_from_memory, &source, buffer, sizeof buffer);
+        line_buffer line;
+        std::vector<std::string> delivered;
+        line_status status;
+        while ((status = read_line(input, line)) == line_status::line) delivered.emplace_back(line.text, line.length);
+        EXPECT_EQ(status, line_status::read_error);
+        EXPECT_EQ(delivered, model_lines(std::string(file)));
+        EXPECT_EQ(read_line(input, line), line_status::read_error);
+        EXPECT_EQ(source.reads_after_end, 0u);
     }
 }
 
