@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "memory_io.hpp"
 
@@ -69,33 +70,40 @@ TEST(Conversion, LineLoop) {
     }
 }
 
-TEST(Conversion, StopsAtTheFirstFailedWrite) {
-    std::string list = "Label L\n" + std::string(100000, 'x') + "\n";
-    for (int i = 0; i < 1000; ++i) list += "Data = 1,2)\n";
-    memory_source file{list};
+// What a conversion into a full disk (every write fails) did.
+struct full_disk_run {
+    conversion_status status;
+    std::size_t bytes_read;
+    std::size_t writes;
+};
+
+full_disk_run convert_into_full_disk(std::string_view point_list, std::string_view base_name) {
+    memory_source file{point_list};
     unsigned char buffer[4096];
     line_reader input = start_line_reader(read_from_memory, &file, buffer, sizeof buffer);
     memory_sink full_disk;
     full_disk.fail_from_write = 0;
     crlf_output output;
     start_crlf_output(output, write_to_memory, &full_disk);
-    EXPECT_EQ(convert_point_list(input, output, "t"), conversion_status::write_failed);
-    EXPECT_LT(file.position, list.size());  // no point reading on into a full disk
-    EXPECT_EQ(full_disk.calls, 1u);
+    const conversion_status status = convert_point_list(input, output, base_name);
+    return {status, file.position, full_disk.calls};
+}
+
+TEST(Conversion, StopsAtTheFirstFailedWrite) {
+    std::string list = "Label L\n" + std::string(100000, 'x') + "\n";
+    for (int i = 0; i < 1000; ++i) list += "Data = 1,2)\n";
+    const full_disk_run run = convert_into_full_disk(list, "t");
+    EXPECT_EQ(run.status, conversion_status::write_failed);
+    EXPECT_LT(run.bytes_read, list.size());  // no point reading on into a full disk
+    EXPECT_EQ(run.writes, 1u);
 }
 
 TEST(Conversion, WriteFailureMetAfterTheLoopIsReported) {
     // A title header longer than a block fails as it is written; the input
     // is empty, so the loop ends at once and only the status tells.
-    memory_source file{""};
-    unsigned char buffer[64];
-    line_reader input = start_line_reader(read_from_memory, &file, buffer, sizeof buffer);
-    memory_sink full_disk;
-    full_disk.fail_from_write = 0;
-    crlf_output output;
-    start_crlf_output(output, write_to_memory, &full_disk);
-    EXPECT_EQ(convert_point_list(input, output, std::string(5000, 'n')), conversion_status::write_failed);
-    EXPECT_EQ(full_disk.calls, 1u);
+    const full_disk_run run = convert_into_full_disk("", std::string(5000, 'n'));
+    EXPECT_EQ(run.status, conversion_status::write_failed);
+    EXPECT_EQ(run.writes, 1u);
 }
 
 TEST(Conversion, ReadErrorEndsTheLoopAsAFailure) {
