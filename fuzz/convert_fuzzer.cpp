@@ -7,7 +7,9 @@
 //     blocks before it and is never called again, the input is not read
 //     again, and the status says so;
 //   - a read failing at any read gives read_failed, and what was written is
-//     a prefix of the full output.
+//     a prefix of the full output;
+//   - the general path alone, without the shortcut for common Data lines,
+//     reads and writes exactly the same.
 // The failure runs use a small input buffer, so lines also straddle reads.
 #include <algorithm>
 #include <cstddef>
@@ -45,7 +47,8 @@ struct run_result {
     std::size_t writes_before_flush;
 };
 
-run_result convert(memory_source& source, memory_sink& sink, std::size_t capacity) {
+run_result convert(memory_source& source, memory_sink& sink, std::size_t capacity,
+                   line_paths paths = line_paths::with_shortcut) {
     // Exactly the capacity, so that a read past it is caught by AddressSanitizer;
     // the tool's 64 KiB one is made once.
     static std::vector<unsigned char> tool_sized(64 * 1024);
@@ -54,7 +57,7 @@ run_result convert(memory_source& source, memory_sink& sink, std::size_t capacit
     line_reader input = start_line_reader(read_from_memory, &source, buffer, capacity);
     static crlf_output output;  // 8 KiB: kept off the fuzzer's stack
     start_crlf_output(output, write_to_memory, &sink);
-    const conversion_status status = convert_point_list(input, output, base_name);
+    const conversion_status status = convert_point_list(input, output, base_name, paths);
     const std::size_t writes = sink.calls;
     const bool flushed = flush_output(output);
     QOLT2WPT_EXPECT(source.reads_after_end == 0, "the input was read again after it ended or failed");
@@ -91,6 +94,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Small buffers, so that CR LF pairs and lines straddle reads.
     const std::size_t small_capacity = 2 + size % 61;
+
+    // The shortcut for common Data lines changes nothing: the general path
+    // alone makes the same writes.
+    {
+        memory_source general_source{file};
+        memory_sink general_sink;
+        const run_result general = convert(general_source, general_sink, small_capacity, line_paths::general_only);
+        QOLT2WPT_EXPECT(general.status == full.status && general_sink.bytes() == output,
+                        "the general path alone converts differently");
+        memory_source shortcut_source{file};
+        memory_sink shortcut_sink;
+        convert(shortcut_source, shortcut_sink, small_capacity);
+        QOLT2WPT_EXPECT(shortcut_sink.writes == general_sink.writes && shortcut_source.reads == general_source.reads,
+                        "the shortcut writes or reads differently from the general path");
+    }
 
     // A write failing at one of the blocks.
     if (!sink.writes.empty()) {

@@ -1,16 +1,23 @@
 #include "conversion.hpp"
 
+#include "common_data_line.hpp"
 #include "point_list.hpp"
 #include "waypoint_file.hpp"
 
 namespace qolt2wpt {
 
-conversion_status convert_point_list(line_reader& input, crlf_output& output, std::string_view base_name) noexcept {
+conversion_status convert_point_list(line_reader& input, crlf_output& output, std::string_view base_name,
+                                     line_paths paths) noexcept {
     write_title_header(output, base_name);
     line_buffer line;
     current_label label;
     label.length = 0;
+    const bool with_shortcut = paths == line_paths::with_shortcut;
     for (;;) {
+        if (with_shortcut && convert_common_data_line(input, output, {label.text, label.length})) {
+            if (output.failed) return conversion_status::write_failed;
+            continue;
+        }
         const line_status status = read_line(input, line);
         if (status == line_status::end_of_file) break;
         if (status == line_status::read_error) return conversion_status::read_failed;

@@ -66,6 +66,15 @@ line_reader start_line_reader(read_function read, void* source, unsigned char* b
     return line_reader{read, source, buffer, capacity, 0, 0, false, false};
 }
 
+std::string_view pending_bytes(const line_reader& input) noexcept {
+    return {reinterpret_cast<const char*>(input.buffer + input.position), input.end - input.position};
+}
+
+void skip_pending_bytes(line_reader& input, std::size_t count) noexcept {
+    assert(count <= input.end - input.position);
+    input.position += count;
+}
+
 // Pointer-safety invariants:
 //   1. position <= end <= capacity at every step.
 //   2. count <= line_capacity, so line.text[count] is inside the line buffer.

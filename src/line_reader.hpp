@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "byte_io.hpp"
 
@@ -57,6 +58,14 @@ enum class line_status {
 // Starts reading `source` through the caller's buffer.
 // Precondition: capacity >= 2.
 line_reader start_line_reader(read_function read, void* source, unsigned char* buffer, std::size_t capacity) noexcept;
+
+// The bytes read from the source and not yet delivered, as they stand in
+// the file: a CR LF pair is still two bytes, and nothing from a Ctrl-Z
+// already met on is among them. For a shortcut that takes whole lines
+// straight from the buffer: it must deliver exactly what read_line would,
+// and then skip them.
+std::string_view pending_bytes(const line_reader& input) noexcept;
+void skip_pending_bytes(line_reader& input, std::size_t count) noexcept;
 
 // Reads the next line into `line` by the rules above. After a read that met
 // the end of the file, `line` holds what it delivered (nothing changes when it

@@ -11,34 +11,29 @@ namespace {
 constexpr std::size_t latitude_width = 10;
 constexpr std::size_t longitude_width = 11;
 
-// A number's text and the spaces that right-align it in its field.
-struct number_field {
-    char text[fixed7_max_length];
-    std::size_t length;
-    std::size_t padding;
-};
-
-number_field format_field(double value, std::size_t width) {
-    number_field field;
-    field.length = format_fixed7(value, field.text);
-    field.padding = field.length < width ? width - field.length : 0;
-    return field;
-}
+// The spaces that right-align a text of `length` bytes in a field of
+// `width` columns; a longer text gets none and moves the rest of the record.
+std::size_t padding_for(std::size_t length, std::size_t width) { return length < width ? width - length : 0; }
 
 char* copy_bytes(char* out, std::string_view bytes) {
     std::memcpy(out, bytes.data(), bytes.size());
     return out + bytes.size();
 }
 
-char* copy_field(char* out, const number_field& field) {
-    std::memset(out, ' ', field.padding);
-    return copy_bytes(out + field.padding, {field.text, field.length});
+// The widest padding, 11 columns, as text.
+constexpr std::string_view spaces = "           ";
+
+// Spaces and the text, in place. The 11 spaces are always stored, so that
+// no branch depends on the padding; the text then covers those it does not
+// need.
+char* copy_field(char* out, std::string_view text, std::size_t width) {
+    std::memcpy(out, spaces.data(), spaces.size());
+    return copy_bytes(out + padding_for(text.size(), width), text);
 }
 
-void put_field(crlf_output& output, const number_field& field) {
-    constexpr std::string_view spaces = "           ";  // the widest padding: 11 columns
-    put_text(output, spaces.substr(0, field.padding));
-    put_text(output, {field.text, field.length});
+void put_field(crlf_output& output, std::string_view text, std::size_t width) {
+    put_text(output, spaces.substr(0, padding_for(text.size(), width)));
+    put_text(output, text);
 }
 
 }  // namespace
@@ -53,31 +48,40 @@ void write_column_header(crlf_output& output) noexcept { put_text(output, column
 
 void write_waypoint_record(crlf_output& output, double latitude, double longitude,
                            std::string_view description) noexcept {
+    char latitude_text[fixed7_max_length];
+    char longitude_text[fixed7_max_length];
+    write_waypoint_record_texts(output, {latitude_text, format_fixed7(latitude, latitude_text)},
+                                {longitude_text, format_fixed7(longitude, longitude_text)}, description);
+}
+
+void write_waypoint_record_texts(crlf_output& output, std::string_view latitude_text, std::string_view longitude_text,
+                                 std::string_view description) noexcept {
     constexpr std::string_view lead = "W  _      N";
     constexpr std::string_view between = " E";
     constexpr std::string_view fixed_fields = " 01-JAN-00 00:00:00     0 ";
     assert(description.find('\n') == std::string_view::npos);
-    const number_field latitude_field = format_field(latitude, latitude_width);
-    const number_field longitude_field = format_field(longitude, longitude_width);
-    const std::size_t length = lead.size() + latitude_field.padding + latitude_field.length + between.size() +
-                               longitude_field.padding + longitude_field.length + fixed_fields.size() +
-                               description.size();
+    const std::size_t length = lead.size() + padding_for(latitude_text.size(), latitude_width) + latitude_text.size() +
+                               between.size() + padding_for(longitude_text.size(), longitude_width) +
+                               longitude_text.size() + fixed_fields.size() + description.size();
     // Laid out in place in the output block; piece by piece only where the
-    // record would meet the end of the block.
+    // record would meet the end of the block. The spaces stored ahead of each
+    // field reach at most 11 bytes past its start, which the record's own
+    // bytes after it cover, and the block always has room for them: room for
+    // the whole record and its LF was reserved.
     if (char* out = reserve_line(output, length)) {
         out = copy_bytes(out, lead);
-        out = copy_field(out, latitude_field);
+        out = copy_field(out, latitude_text, latitude_width);
         out = copy_bytes(out, between);
-        out = copy_field(out, longitude_field);
+        out = copy_field(out, longitude_text, longitude_width);
         out = copy_bytes(out, fixed_fields);
         copy_bytes(out, description);
         end_reserved_line(output, length);
         return;
     }
     put_text(output, lead);
-    put_field(output, latitude_field);
+    put_field(output, latitude_text, latitude_width);
     put_text(output, between);
-    put_field(output, longitude_field);
+    put_field(output, longitude_text, longitude_width);
     put_text(output, fixed_fields);
     put_text(output, description);
     put_text(output, "\n");

@@ -35,4 +35,9 @@ void write_column_header(crlf_output& output) noexcept;
 void write_waypoint_record(crlf_output& output, double latitude, double longitude,
                            std::string_view description) noexcept;
 
+// The same record from the two numbers' texts as format_fixed7 writes them
+// (at most fixed7_max_length bytes each), for a caller that has them already.
+void write_waypoint_record_texts(crlf_output& output, std::string_view latitude_text, std::string_view longitude_text,
+                                 std::string_view description) noexcept;
+
 }  // namespace qolt2wpt

@@ -34,6 +34,7 @@ set(qolt2wpt_windows_tests
   waypoint_file_test
   console_input_test
   conversion_test
+  common_data_line_test
   wide_multiply_test
   no_allocation_test
   platform_windows_test
