@@ -86,21 +86,33 @@ void BM_ReadLine(benchmark::State& state) {
     state.SetItemsProcessed(lines);
 }
 
-// The whole line loop in memory, on generator-like lines with varied digit
-// counts and signs (what branch predictors see in a real run), to a sink that
-// drops the bytes: everything but the system calls.
+// The whole line loop in memory, to a sink that drops the bytes: everything
+// but the system calls. One Label line per 50 Data lines with varied digit
+// counts and signs (what branch predictors see in a real run). First
+// argument 0: as the generator writes them, "Data = 12.345678,-98.7654321)"
+// with 6 to 9 decimals; 1: "Data =(25.09682372,-170.99612812)", always 8
+// decimals. Second argument 1: every line through the general path, for
+// comparison.
 void BM_ConvertInMemory(benchmark::State& state) {
     std::string file;
     std::uint64_t seed = 12345;
     auto next = [&seed] { return seed = seed * 6364136223846793005u + 1442695040888963407u, seed >> 33; };
+    const bool eight_decimals = state.range(0) != 0;
+    const line_paths paths = state.range(1) != 0 ? line_paths::general_only : line_paths::with_shortcut;
     char line[128];
     for (int label = 0; label < 2000; ++label) {
         file += "Label Trail head " + std::to_string(label) + "\n";
         for (int i = 0; i < 50; ++i) {
-            const double lat = static_cast<double>(next() % 180000000) / 1e6 - 90;
-            const double lon = static_cast<double>(next() % 360000000) / 1e6 - 180;
-            const int n = std::snprintf(line, sizeof line, "Data = %.*f,%.*f)\n", 6 + static_cast<int>(next() % 4), lat,
-                                        6 + static_cast<int>(next() % 4), lon);
+            // Units of 10^-6, or of 10^-8 so that every decimal printed carries a digit.
+            const double unit = eight_decimals ? 1e-8 : 1e-6;
+            const double lat =
+                static_cast<double>(((next() << 31) ^ next()) % static_cast<std::uint64_t>(180 / unit)) * unit - 90;
+            const double lon =
+                static_cast<double>(((next() << 31) ^ next()) % static_cast<std::uint64_t>(360 / unit)) * unit - 180;
+            const int n = eight_decimals ? std::snprintf(line, sizeof line, "Data =(%.8f,%.8f)\n", lat, lon)
+                                         : std::snprintf(line, sizeof line, "Data = %.*f,%.*f)\n",
+                                                         6 + static_cast<int>(next() % 4), lat,
+                                                         6 + static_cast<int>(next() % 4), lon);
             file.append(line, static_cast<std::size_t>(n));
         }
     }
@@ -111,7 +123,7 @@ void BM_ConvertInMemory(benchmark::State& state) {
         crlf_output output;
         start_crlf_output(
             output, [](void*, const unsigned char*, std::size_t) noexcept { return true; }, nullptr);
-        benchmark::DoNotOptimize(convert_point_list(input, output, "bench"));
+        benchmark::DoNotOptimize(convert_point_list(input, output, "bench", paths));
     }
     state.SetItemsProcessed(state.iterations() * 2000 * 51);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
@@ -122,7 +134,7 @@ BENCHMARK(BM_ParseHard);
 BENCHMARK(BM_FormatTypical);
 BENCHMARK(BM_FormatHard);
 BENCHMARK(BM_ReadLine)->Arg(0)->Arg(1);
-BENCHMARK(BM_ConvertInMemory);
+BENCHMARK(BM_ConvertInMemory)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
 
 }  // namespace
 

@@ -35,27 +35,32 @@ out_size=$(stat -c %s "$data/big.wpt")
 out_lfs=$(tr -cd '\n' < "$data/big.wpt" | wc -c)
 in_size=$(stat -c %s "$data/big.qOLT.txt")
 
-declare -a t_tool t_classic t_floor
+# Wall, user and system seconds of each program, the three interleaved
+# round by round so that a slow moment of the machine hits them alike.
+declare -a w_tool u_tool c_tool w_classic w_floor u_floor c_floor
 for ((i = 0; i < rounds; i++)); do
-  t_tool+=("$(measure big "$tool" | cut -d' ' -f1)")
-  t_classic+=("$(measure big "$PWD/$bin/classic" | cut -d' ' -f1)")
-  t_floor+=("$(measure big "$PWD/$bin/write_floor" "$out_size" "$out_lfs" "$data/big.wpt" | cut -d' ' -f1)")
+  read -r wall _ _ user sys <<< "$(measure big "$tool")"
+  w_tool+=("$wall") u_tool+=("$user") c_tool+=("$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')")
+  read -r wall _ _ _ _ <<< "$(measure big "$PWD/$bin/classic")"
+  w_classic+=("$wall")
+  read -r wall _ _ user sys <<< "$(measure big "$PWD/$bin/write_floor" "$out_size" "$out_lfs" "$data/big.wpt")"
+  w_floor+=("$wall") u_floor+=("$user") c_floor+=("$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')")
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-m_tool=$(median "${t_tool[@]}")
-m_classic=$(median "${t_classic[@]}")
-m_floor=$(median "${t_floor[@]}")
 rss_small=$(measure small "$tool" | cut -d' ' -f2)
 rss_big=$(measure big "$tool" | cut -d' ' -f2)
 
 awk -v in_size="$in_size" -v out_size="$out_size" -v rounds="$rounds" \
-    -v tool="$m_tool" -v classic="$m_classic" -v floor="$m_floor" \
+    -v tool="$(median "${w_tool[@]}")" -v tool_user="$(median "${u_tool[@]}")" -v tool_cpu="$(median "${c_tool[@]}")" \
+    -v classic="$(median "${w_classic[@]}")" \
+    -v floor="$(median "${w_floor[@]}")" -v floor_user="$(median "${u_floor[@]}")" -v floor_cpu="$(median "${c_floor[@]}")" \
     -v rss_small="$rss_small" -v rss_big="$rss_big" 'BEGIN {
-  printf "input %.1f MB, output %.1f MB, median of %d rounds\n", in_size / 1e6, out_size / 1e6, rounds
-  printf "qolt2wpt     %.3f s  (%.0f MB/s of input)\n", tool, in_size / 1e6 / tool
-  printf "classic      %.3f s  (%.0f MB/s of input)\n", classic, in_size / 1e6 / classic
-  printf "write floor  %.3f s\n", floor
-  printf "qolt2wpt/classic %.3f   qolt2wpt/floor %.3f\n", tool / classic, tool / floor
+  printf "input %.1f MB, output %.1f MB, medians of %d interleaved rounds\n", in_size / 1e6, out_size / 1e6, rounds
+  printf "             wall      user   user+sys\n"
+  printf "qolt2wpt     %.3f s  %.3f s  %.3f s  (%.0f MB/s of input)\n", tool, tool_user, tool_cpu, in_size / 1e6 / tool
+  printf "write floor  %.3f s  %.3f s  %.3f s\n", floor, floor_user, floor_cpu
+  printf "classic      %.3f s\n", classic
+  printf "qolt2wpt/floor: wall %.2f, user+sys %.2f; qolt2wpt/classic: wall %.3f\n", tool / floor, tool_cpu / floor_cpu, tool / classic
   printf "peak RSS of qolt2wpt: %d KB at 1 MB of input, %d KB at %.0f MB (difference %d KB)\n", rss_small, rss_big, in_size / 1e6, rss_big - rss_small
 }'
 echo "micro-benchmarks:"

@@ -1,5 +1,6 @@
 // Runs a command with stdin from a file and stdout to /dev/null, in a given
-// folder, and prints "SECONDS MAX_RSS_KB EXIT_STATUS" for it alone.
+// folder, and prints "SECONDS MAX_RSS_KB EXIT_STATUS USER_SECONDS
+// SYSTEM_SECONDS" for it alone.
 // Usage: run_measured DIR STDIN_FILE COMMAND [ARGS...]
 #include <chrono>
 #include <cstdio>
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
     struct rusage usage {};
     if (child < 0 || wait4(child, &status, 0, &usage) != child) return 1;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%.4f %ld %d\n", seconds, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    const auto to_seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
+    std::printf("%.4f %ld %d %.4f %.4f\n", seconds, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                to_seconds(usage.ru_utime), to_seconds(usage.ru_stime));
     return 0;
 }
