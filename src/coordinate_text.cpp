@@ -1,11 +1,14 @@
 #include "coordinate_text.hpp"
 
 #include <bit>
+#include <cassert>
+#include <cfloat>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 
 #include "character_class.hpp"
+#include "double_layout.hpp"
 
 // Two readings of the short form, one result:
 //   - the word path takes the common coordinate text, 8 to 16 bytes: no sign
@@ -28,6 +31,9 @@ namespace {
 
 // The words hold the text's first byte in their low byte.
 static_assert(std::endian::native == std::endian::little, "the word path needs a little-endian machine");
+// A tie's double comes from one division, which must be rounded once, to
+// double precision.
+static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must not use extended precision");
 
 constexpr std::size_t max_integer_digits = 4;
 // The bound of the exactness argument in coordinate_text.hpp.
@@ -94,6 +100,56 @@ std::uint64_t point_and_decimals(const seven_decimals& decimals) { return std::u
 // An exact tie at the 8th decimal: a 5, then only zeros (one test, one branch).
 bool is_tie(unsigned eighth, std::uint64_t later_values) { return ((eighth ^ 5) | later_values) == 0; }
 
+// Eight digits as one number: `values` holds them as 0 to 9, the first (the
+// most significant) in the low byte. Pairs, then fours, then all eight, each
+// step one multiplication that adds the upper half's shifted copy.
+constexpr std::uint64_t eight_digit_value(std::uint64_t values) {
+    values = (values * (10 * 256 + 1)) >> 8;
+    values = ((values & 0x00FF00FF00FF00FFu) * (100 * 65536 + 1)) >> 16;
+    return ((values & 0x0000FFFF0000FFFFu) * ((std::uint64_t{10000} << 32) + 1)) >> 32;
+}
+
+// For the test of a tie: 5^0 to 5^16, and 10^0 to 10^12.
+constexpr std::uint64_t powers_of_5[] = {1,         5,          25,         125,         625,         3125,
+                                         15625,     78125,      390625,     1953125,     9765625,     48828125,
+                                         244140625, 1220703125, 6103515625, 30517578125, 152587890625};
+constexpr std::uint64_t powers_of_10[] = {1,           10,           100,          1000,      10000,
+                                          100000,      1000000,      10000000,     100000000, 1000000000,
+                                          10000000000, 100000000000, 1000000000000};
+
+// Whether an exact tie at the 8th decimal, the value X = M / 10^8, rounds up
+// in the general path (coordinate_text.hpp, step 4): whether the 17 digits
+// of the nearest double x reach X, that is, x >= X - u/2, with u = 10^(e-16)
+// the unit of the 17th digit and 10^e <= X < 10^(e+1).
+// Limits: M ends in 5, 5 <= M < 10^12 (so -8 <= e <= 3).
+bool tie_rounds_up(std::uint64_t hundred_millionths) {
+    // x in one division: both operands are exact (M < 2^53), the quotient is
+    // rounded once, and never from a tie between two doubles (step 1).
+    const double nearest = static_cast<double>(hundred_millionths) / 1e8;
+    const binary_double split = split_double(nearest);  // x = m * 2^-q, 39 <= q <= 77
+    const int q = -split.exponent;
+    // X and x share their decade (X lies 4 * 10^-8 or more from any power of
+    // ten, x within 10^-11 of X), which is that of x's binade or the next.
+    const int binade_decade = floor_log10_of_power_of_2(split.exponent + double_fraction_bits);
+    const int e = binade_decade + (hundred_millionths >= powers_of_10[binade_decade + 9]);
+    // D = (x - X) * 10^8 * 2^q = m * 10^8 - M * 2^q. x lies within half its
+    // unit 2^-q of X, so |D| <= 5 * 10^7: exact in wrapping arithmetic.
+    const std::uint64_t scaled = q < 64 ? hundred_millionths << q : 0;
+    const auto difference = static_cast<std::int64_t>(split.mantissa * 100000000u - scaled);
+    if (difference >= 0) return true;
+    // x >= X - u/2 <=> D * 10^(9-e) >= -5 * 2^q <=> -D * 5^(8-e) <= 2^(q-9+e),
+    // below 2^26 * 5^16 < 2^64 on the left, 2^33 to 2^62 on the right.
+    // (Never equal: a power of 5 does not divide a power of 2.)
+    const int exponent = q - 9 + e;
+    assert(exponent >= 33 && exponent <= 62);
+    return static_cast<std::uint64_t>(-difference) * powers_of_5[8 - e] <= std::uint64_t{1} << exponent;
+}
+
+// M = integer * 10^8 + decimals 1 to 8, for a tie.
+std::uint64_t hundred_millionths(std::uint64_t integer, std::uint64_t decimal_values) {
+    return integer * 100000000 + eight_digit_value(decimal_values);
+}
+
 // ---- The byte path ----
 
 // A text of the short form, taken apart.
@@ -138,8 +194,11 @@ std::size_t write_by_bytes(const char* begin, const char* end, char* out) {
     short_form form;
     if (!read_short_form(begin, end, form)) return 0;
     const auto eighth = static_cast<unsigned>(form.decimal_values >> 56);
-    if (is_tie(eighth, form.non_zero_after_eighth)) return 0;
-    const seven_decimals decimals = round_seven_decimals(form.decimal_values, eighth >= 5);
+    bool round_up = eighth >= 5;
+    if (is_tie(eighth, form.non_zero_after_eighth)) {
+        round_up = tie_rounds_up(hundred_millionths(form.integer, form.decimal_values));
+    }
+    const seven_decimals decimals = round_seven_decimals(form.decimal_values, round_up);
     const bool non_zero = form.integer != 0 || form.decimal_values != 0 || form.non_zero_after_eighth;
 
     char* p = out;
@@ -182,7 +241,13 @@ std::size_t format_coordinate_text(const char* begin, const char* end, char* out
     const std::uint64_t values = ((first >> decimal_shift) | (second << (64 - decimal_shift))) & in_every_byte(0x0F);
     const std::uint64_t later_values = (second >> decimal_shift) & in_every_byte(0x0F);
     const auto eighth = static_cast<unsigned>(values >> 56);
-    if (is_tie(eighth, later_values)) return 0;
+    bool round_up = eighth >= 5;
+    if (is_tie(eighth, later_values)) {
+        // The integer digits alone, at the top of a word, zeros before them.
+        const std::uint64_t integer_values =
+            ((first >> (8 * sign_length)) << (64 - 8 * integer_count)) & in_every_byte(0x0F);
+        round_up = tie_rounds_up(hundred_millionths(eight_digit_value(integer_values), values));
+    }
     // An integer part from '0': leading zeros, or a negative zero, go to the
     // byte path ("0.5" and "-0.5" stay). A branch that goes the same way
     // nearly always: point lists seldom hold values below 1.
@@ -191,7 +256,7 @@ std::size_t format_coordinate_text(const char* begin, const char* end, char* out
             return write_by_bytes(begin, end, out);
         }
     }
-    const seven_decimals decimals = round_seven_decimals(values, eighth >= 5);
+    const seven_decimals decimals = round_seven_decimals(values, round_up);
     if (decimals.carry) [[unlikely]] {
         return write_by_bytes(begin, end, out);
     }

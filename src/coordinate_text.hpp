@@ -1,5 +1,6 @@
 // The seven-decimal text of a coordinate written straight from the digits of
-// its text, for the short form that point lists hold: no double in between.
+// its text, for the short form that point lists hold: no double in between,
+// but for the exact ties at the 8th decimal.
 // Writes into the caller's buffer: nothing allocates or throws.
 #pragma once
 
@@ -20,12 +21,10 @@ constexpr std::size_t coordinate_text_max_length = 1 + 4 + 1 + 1 + 7;
 //     "00035.5" are not);
 //   - F: 0 to 15 digits ("5", "5." and "5.0" are all fine);
 //   - at most 15 significant digits: those from the first non-zero digit to
-//     the last digit written, trailing zeros included;
-//   - the decimals from the 8th on not an exact tie: not a 5 followed only by
-//     zeros (or by nothing), as in "35.42793485" or "1.000000050".
+//     the last digit written, trailing zeros included.
 // Otherwise it writes nothing and returns 0, and the caller takes the general
 // path: for white space, a second sign, an exponent letter, a second point, a
-// NUL or any other byte in the text, an empty text, too many digits, and ties.
+// NUL or any other byte in the text, an empty text, too many digits.
 // Nothing is ever written past the returned length.
 // Precondition: begin <= end; [begin, end) is readable. Nothing outside it is
 // read.
@@ -61,12 +60,16 @@ constexpr std::size_t coordinate_text_max_length = 1 + 4 + 1 + 1 + 7;
 //        r > 5 * 10^-8 (above 5, or 5 followed by a non-zero digit). The unit
 //        added carries through 9s, into a new integer digit if need be:
 //        "9.999999951" gives "10.0000000", "9999.99999996" "10000.0000000".
-//      - r = 5 * 10^-8 exactly: X is itself a boundary, and the result turns
-//        on whether x17 >= X, that is, on the side of X the nearest double
-//        lies and on how stage 1 rounds it: 35.42793485 gives "35.4279349",
-//        35.22542575 gives "35.2254257". Settling that takes the double and
-//        its 17-digit rounding, the general path's very work, for a few in
-//        a hundred 8-decimal texts: the general path settles these ties.
+//      - r = 5 * 10^-8 exactly (the decimals from the 8th on a 5, then only
+//        zeros or nothing), one 8-decimal text in ten: X is itself a
+//        boundary, and the result turns on whether x17 >= X, on the side of
+//        X the nearest double lies and on how stage 1 rounds it: 35.42793485
+//        gives "35.4279349", 35.22542575 "35.2254257". X is a multiple of
+//        stage 1's unit u = 10^(e-16), which rounds half up, so x17 >= X
+//        exactly when x >= X - u/2, and an integer test settles that with
+//        x = M / 10^8 (M < 10^12 < 2^53) from one division: both operands
+//        are exact, the quotient is rounded once, and never from a tie
+//        (step 1). See tie_rounds_up in coordinate_text.cpp.
 //   The sign: x is zero exactly when X is (a non-zero X is at least 10^-15,
 //   far above the subnormals), so "-" is written when the text has a minus
 //   sign and a non-zero digit, even when the value rounds to zero
@@ -76,7 +79,8 @@ constexpr std::size_t coordinate_text_max_length = 1 + 4 + 1 + 1 + 7;
 // needs (3, up to 180) and keeps the sign, the integer digits and the point
 // in one 8-byte word, and the field within two 8-byte stores.
 // Examples: "35.6812362" -> "35.6812362"; "-139.74543296" -> "-139.7454330";
-//   "007.5" -> "7.5000000"; "-0.0" -> "0.0000000"; "35.42793485" -> 0.
+//   "007.5" -> "7.5000000"; "-0.0" -> "0.0000000"; "35.42793485" -> "35.4279349";
+//   " 35.5" -> 0.
 std::size_t format_coordinate_text(const char* begin, const char* end, char* out) noexcept;
 
 }  // namespace qolt2wpt
