@@ -15,7 +15,8 @@
 //     or a '-', 1 to 4 integer digits without a leading zero, a point and
 //     decimals. It works on two 8-byte words, and none of its branches goes
 //     both ways often on a point list: not on the number of integer digits
-//     or decimals, the sign or the rounding, only on the rare ties;
+//     or decimals, the sign or the rounding, only on the rarer ties and
+//     carries past a 9;
 //   - the byte path reads every other text of the short form a byte at a
 //     time, and writes the rare results of the word path: a carry into the
 //     integer part, and a negative zero, which loses its sign.
@@ -74,6 +75,13 @@ constexpr std::uint64_t reverse_bytes(std::uint64_t x) {
 constexpr std::uint64_t non_digit_bytes(std::uint64_t word) {
     const std::uint64_t values = word ^ zero_digits;
     return ((values + in_every_byte(0x76)) | values) & in_every_byte(0x80);
+}
+
+// The number of bytes before the first mark of a non_digit_bytes mask; 7
+// when there is none (the top bit stands for a non-digit past the word, so
+// countr_zero never sees 0).
+std::size_t digits_before_mark(std::uint64_t non_digits) {
+    return static_cast<std::size_t>(std::countr_zero(non_digits | (std::uint64_t{1} << 63))) / 8;
 }
 
 struct seven_decimals {
@@ -225,8 +233,7 @@ std::size_t format_coordinate_text(const char* begin, const char* end, char* out
     // The common layout: [-] integer digits, a point, digits to the end.
     const std::uint64_t first_non_digits = non_digit_bytes(first);
     const std::size_t sign_length = (first & 0xFF) == '-';
-    const std::size_t integer_count =
-        static_cast<std::size_t>(std::countr_zero(first_non_digits >> (8 * sign_length))) / 8;
+    const std::size_t integer_count = digits_before_mark(first_non_digits >> (8 * sign_length));
     // Masked to keep the shifts below defined; a point past byte 7 fails the count anyway.
     const std::size_t point = (sign_length + integer_count) & 7;
     const std::uint64_t expected_non_digits = (std::uint64_t{sign_length} << 7) | (std::uint64_t{0x80} << (8 * point));
@@ -238,7 +245,8 @@ std::size_t format_coordinate_text(const char* begin, const char* end, char* out
     // Decimals 1 to 8, and the values of 9 on ('0's and zeros past the end).
     // At most 15 digits fit in 16 bytes with the point: no count needed.
     const std::size_t decimal_shift = 8 * (point + 1);  // 16 to 48 bits
-    const std::uint64_t values = ((first >> decimal_shift) | (second << (64 - decimal_shift))) & in_every_byte(0x0F);
+    const std::uint64_t decimal_text = (first >> decimal_shift) | (second << (64 - decimal_shift));
+    const std::uint64_t values = decimal_text & in_every_byte(0x0F);
     const std::uint64_t later_values = (second >> decimal_shift) & in_every_byte(0x0F);
     const auto eighth = static_cast<unsigned>(values >> 56);
     bool round_up = eighth >= 5;
@@ -256,15 +264,19 @@ std::size_t format_coordinate_text(const char* begin, const char* end, char* out
             return write_by_bytes(begin, end, out);
         }
     }
-    const seven_decimals decimals = round_seven_decimals(values, round_up);
-    if (decimals.carry) [[unlikely]] {
-        return write_by_bytes(begin, end, out);
+    // The point and decimals 1 to 7 as they stand, the 7th raised by one to
+    // round up. Only a 9 there, now a ':', carries further: one text in
+    // twenty, the slower way, and into the integer part by the byte path.
+    std::uint64_t tail = ((decimal_text << 8) | '.') + (std::uint64_t{round_up} << 56);
+    if ((tail >> 56) == ':') {
+        const seven_decimals decimals = round_seven_decimals(values, true);
+        if (decimals.carry) return write_by_bytes(begin, end, out);
+        tail = point_and_decimals(decimals);
     }
 
     // The sign and the integer digits as they stand in the text, then the
     // point and the decimals over the rest: point + 8 >= 9 bytes in all.
     std::memcpy(out, &first, sizeof first);
-    const std::uint64_t tail = point_and_decimals(decimals);
     std::memcpy(out + point, &tail, sizeof tail);
     return point + sizeof tail;
 }
