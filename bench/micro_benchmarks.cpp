@@ -80,10 +80,13 @@ void write_fields(benchmark::State& state, const Texts& texts, Write write) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(texts)));
 }
 
-std::size_t shortcut(std::string_view text, char* out) {
+// Lambdas, not functions: each is a type of its own, called directly.
+constexpr auto shortcut = [](std::string_view text, char* out) {
     return format_coordinate_text(text.data(), text.data() + text.size(), out);
-}
-std::size_t general_path(std::string_view text, char* out) { return format_fixed7(parse_coordinate(text), out); }
+};
+constexpr auto general_path = [](std::string_view text, char* out) {
+    return format_fixed7(parse_coordinate(text), out);
+};
 
 void BM_ShortcutTypical(benchmark::State& state) { write_fields(state, typical_texts, shortcut); }
 
