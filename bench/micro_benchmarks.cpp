@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "conversion.hpp"
+#include "coordinate_text.hpp"
 #include "fixed_format.hpp"
 #include "line_reader.hpp"
 #include "memory_io.hpp"
@@ -65,6 +66,59 @@ void BM_FormatHard(benchmark::State& state) {
                                                           "-0.00000004", "5e-324",     "1.7976931348623157e308"};
     format_values(state, texts);
 }
+
+// The seven-decimal field of each text, by `write`: the shortcut, which
+// answers for every text here, or the general path it stands in for.
+template <typename Texts, typename Write>
+void write_fields(benchmark::State& state, const Texts& texts, Write write) {
+    char out[fixed7_max_length];
+    for (auto _ : state) {
+        for (const auto& text : texts) {
+            benchmark::DoNotOptimize(write(std::string_view(text), out));
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(std::size(texts)));
+}
+
+// Lambdas, not functions: each is a type of its own, called directly.
+constexpr auto shortcut = [](std::string_view text, char* out) {
+    return format_coordinate_text(text.data(), text.data() + text.size(), out);
+};
+constexpr auto general_path = [](std::string_view text, char* out) {
+    return format_fixed7(parse_coordinate(text), out);
+};
+
+void BM_ShortcutTypical(benchmark::State& state) { write_fields(state, typical_texts, shortcut); }
+
+// Exact ties at the 8th decimal, which the shortcut settles with a division
+// and an integer test.
+const std::array<std::string_view, 8> tie_texts = {"35.42793485", "35.22542575", "-122.95832195", "139.66240395",
+                                                   "51.50072925", "9.99999995",  "-119.83854145", "160.58879075"};
+void BM_ShortcutTies(benchmark::State& state) { write_fields(state, tie_texts, shortcut); }
+void BM_GeneralPathTies(benchmark::State& state) { write_fields(state, tie_texts, general_path); }
+
+// 4096 coordinate texts: both signs, 0 to 180, 6 to 9 random decimals (a
+// tenth of the 8-decimal ones are ties), too many for the branch predictor
+// to learn their lengths, signs and roundings.
+const std::vector<std::string>& varied_texts() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> list;
+        std::uint64_t seed = 12345;
+        auto next = [&seed] { return seed = seed * 6364136223846793005u + 1442695040888963407u, seed >> 33; };
+        for (int i = 0; i < 4096; ++i) {
+            std::string text = next() % 2 == 0 ? "-" : "";
+            text += std::to_string(next() % 181) + ".";
+            for (auto decimals = 6 + next() % 4; decimals > 0; --decimals) text += static_cast<char>('0' + next() % 10);
+            list.push_back(text);
+        }
+        return list;
+    }();
+    return texts;
+}
+
+void BM_ShortcutVaried(benchmark::State& state) { write_fields(state, varied_texts(), shortcut); }
+void BM_GeneralPathVaried(benchmark::State& state) { write_fields(state, varied_texts(), general_path); }
 
 using testing_support::memory_source;
 using testing_support::read_from_memory;
@@ -133,6 +187,11 @@ BENCHMARK(BM_ParseTypical);
 BENCHMARK(BM_ParseHard);
 BENCHMARK(BM_FormatTypical);
 BENCHMARK(BM_FormatHard);
+BENCHMARK(BM_ShortcutTypical);
+BENCHMARK(BM_ShortcutTies);
+BENCHMARK(BM_GeneralPathTies);
+BENCHMARK(BM_ShortcutVaried);
+BENCHMARK(BM_GeneralPathVaried);
 BENCHMARK(BM_ReadLine)->Arg(0)->Arg(1);
 BENCHMARK(BM_ConvertInMemory)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
 

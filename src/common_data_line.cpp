@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "coordinate_text.hpp"
 #include "fixed_format.hpp"
 #include "number_text.hpp"
 #include "waypoint_file.hpp"
@@ -46,7 +47,9 @@ const char* end_of_token(const char* p, const char* end) {
 // The field text of one coordinate token: the text's own digits where the
 // coordinate-text shortcut answers, otherwise the general path's two steps.
 std::string_view format_token(const char* begin, const char* end, char* out) {
-    return {out, format_fixed7(parse_coordinate({begin, static_cast<std::size_t>(end - begin)}), out)};
+    std::size_t length = format_coordinate_text(begin, end, out);
+    if (length == 0) length = format_fixed7(parse_coordinate({begin, static_cast<std::size_t>(end - begin)}), out);
+    return {out, length};
 }
 
 }  // namespace

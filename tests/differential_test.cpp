@@ -4,7 +4,9 @@
 // 2^-9 to 2^29) and at the cases that break naive code: exact ties, carries
 // through nines, neighbours of powers of ten; and over the whole range, from
 // below the smallest subnormal to beyond the largest double. Every seeded
-// random family of the project lives here, so the long run covers them all.
+// random family of the number rule and the formatting lives here (those of
+// the coordinate-text shortcut in coordinate_text_test.cpp), so the long run
+// covers them all.
 //
 // QOLT2WPT_DIFFERENTIAL_CASES sets the number of inputs per family (default
 // 20,000); the long run (QOLT2WPT_LONG_TESTS) uses enough for ten million.
@@ -26,6 +28,7 @@
 #include "fixed_format.hpp"
 #include "midpoint_text.hpp"
 #include "number_text.hpp"
+#include "random_cases.hpp"
 
 namespace qolt2wpt {
 namespace {
@@ -33,15 +36,11 @@ namespace {
 using testing_reference::exact_decimal;
 using testing_reference::is_rule_result;
 using testing_reference::reference_fixed7;
+using testing_support::cases_per_family;
 using testing_support::describe;
 using testing_support::shown;
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
-
-long cases_per_family() {
-    const char* setting = std::getenv("QOLT2WPT_DIFFERENTIAL_CASES");
-    return setting != nullptr ? std::atol(setting) : 20000;
-}
 
 // A decimal text together with the exact value it spells.
 struct decimal_case {
