@@ -1,7 +1,13 @@
 #include "common_data_line.hpp"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "coordinate_text.hpp"
 #include "fixed_format.hpp"
@@ -12,76 +18,107 @@ namespace qolt2wpt {
 namespace {
 
 constexpr std::size_t coordinates_offset = 7;
-// A bound that keeps the line far inside the 255 bytes of a line read:
-// 7 + 64 + 1 + 64 + 1 + the LF.
-constexpr std::size_t longest_token = 64;
-
-// Byte classes, one lookup each.
-enum byte_class : unsigned char {
-    plain,        // any byte allowed between "Data" and the latitude
-    special,      // LF, CR, Ctrl-Z, NUL: the line read or the keyword search treat them apart
-    number_byte,  // 0-9 . + -: the bytes of a coordinate token of the common line
-};
 
 // The byte of a char, 0 to 255, for a table index.
 constexpr unsigned char byte_of(char c) { return static_cast<unsigned char>(c); }
 
-constexpr std::array<byte_class, 256> byte_classes = [] {
-    std::array<byte_class, 256> classes{};
-    for (auto& c : classes) c = plain;
-    for (const char c : std::string_view("\n\r\x1a\0", 4)) classes[byte_of(c)] = special;
-    for (const char c : std::string_view("0123456789.+-")) classes[byte_of(c)] = number_byte;
-    return classes;
+// The four bytes that the line read or the keyword search treat apart: LF,
+// CR, Ctrl-Z and NUL.
+constexpr std::array<bool, 256> special_bytes = [] {
+    std::array<bool, 256> special{};
+    for (const char c : std::string_view("\n\r\x1a\0", 4)) special[byte_of(c)] = true;
+    return special;
 }();
 
-byte_class class_of(char c) { return byte_classes[byte_of(c)]; }
+bool is_number_byte(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-'; }
 
-// The end of the run of number bytes from `p`, at most `longest_token` long,
-// stopping at `end`.
-const char* end_of_token(const char* p, const char* end) {
-    const char* limit = end - p > static_cast<std::ptrdiff_t>(longest_token) ? p + longest_token : end;
-    while (p != limit && class_of(*p) == number_byte) ++p;
-    return p;
+// The lowest set bit of `mask` at or above bit `from` (at most 63); 64 when
+// there is none.
+unsigned first_bit_from(std::uint64_t mask, unsigned from) {
+    return static_cast<unsigned>(std::countr_zero(mask & (~std::uint64_t{0} << from)));
+}
+
+// The field text of a token the coordinate-text shortcut declines: by the
+// general path's two steps for a token of number bytes; false for a token
+// with any other byte or none, which makes the line no common one.
+bool format_other_token(const char* begin, const char* end, number_text& out) {
+    if (begin == end || !std::all_of(begin, end, is_number_byte)) return false;
+    out.length = format_fixed7(parse_coordinate({begin, static_cast<std::size_t>(end - begin)}), out.text);
+    return true;
 }
 
 // The field text of one coordinate token: the text's own digits where the
-// coordinate-text shortcut answers, otherwise the general path's two steps.
-std::string_view format_token(const char* begin, const char* end, char* out) {
-    std::size_t length = format_coordinate_text(begin, end, out);
-    if (length == 0) length = format_fixed7(parse_coordinate({begin, static_cast<std::size_t>(end - begin)}), out);
-    return {out, length};
+// coordinate-text shortcut answers, which it does only for number bytes.
+bool format_token(const char* begin, const char* end, number_text& out) {
+    out.length = format_coordinate_text(begin, end, out.text);
+    return out.length != 0 || format_other_token(begin, end, out);
 }
+
+#if defined(__SSE2__)
+// The bytes equal to `c` among the 16 in `bytes`, as bits.
+std::uint64_t bits_equal_to(__m128i bytes, char c) {
+    return static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+}
+#endif
 
 }  // namespace
 
+separators separators_one_by_one(const char* bytes) noexcept {
+    separators found{0, 0};
+    for (unsigned i = 0; i < common_line_window; ++i) {
+        found.commas |= std::uint64_t{bytes[i] == ','} << i;
+        found.parentheses |= std::uint64_t{bytes[i] == ')'} << i;
+    }
+    return found;
+}
+
+separators find_separators(const char* bytes) noexcept {
+#if defined(__SSE2__)
+    separators found{0, 0};
+    for (unsigned i = 0; i < common_line_window; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        found.commas |= bits_equal_to(chunk, ',') << i;
+        found.parentheses |= bits_equal_to(chunk, ')') << i;
+    }
+    return found;
+#else
+    return separators_one_by_one(bytes);
+#endif
+}
+
 // Pointer-safety invariants:
-//   1. Every byte read lies in [line, end): each step checks against `end`
-//      before it looks at a byte.
-//   2. The line taken ends at an LF at most 7 + 64 + 1 + 64 + 2 + 1 bytes
-//      from its start, inside the pending bytes.
+//   1. Only the 64 bytes at `line` are read, and only when the pending bytes
+//      hold that many.
+//   2. Every position taken from the masks is below 64 before the byte
+//      there is read: the comma at most 60, the ")" at most 62, the LF at
+//      most 63, so the line taken lies within them.
 bool convert_common_data_line(line_reader& input, crlf_output& output, std::string_view description) noexcept {
     const std::string_view pending = pending_bytes(input);
+    if (pending.size() < common_line_window) return false;
     const char* const line = pending.data();
-    const char* const end = line + pending.size();
-    if (pending.size() < coordinates_offset + 5 || std::memcmp(line, "Data", 4) != 0) return false;
-    if (class_of(line[4]) == special || class_of(line[5]) == special || class_of(line[6]) == special) return false;
+    if (std::memcmp(line, "Data", 4) != 0) return false;
+    if (special_bytes[byte_of(line[4])] || special_bytes[byte_of(line[5])] || special_bytes[byte_of(line[6])]) {
+        return false;
+    }
+    // The latitude from offset 7 up to the first comma, the longitude from
+    // the byte after it up to the first ")" after that; then LF or CR LF.
+    // Each token must be one or more number bytes (format_token checks).
+    const separators found = find_separators(line);
+    const unsigned comma = first_bit_from(found.commas, coordinates_offset);
+    if (comma > common_line_window - 4) return false;  // room for a longitude, ")" and LF
+    const unsigned parenthesis = first_bit_from(found.parentheses, comma + 1);
+    if (parenthesis > common_line_window - 2) return false;
+    const unsigned line_feed = parenthesis + 1 + (line[parenthesis + 1] == '\r');
+    if (line_feed >= common_line_window || line[line_feed] != '\n') return false;
 
-    const char* const latitude = line + coordinates_offset;
-    const char* const comma = end_of_token(latitude, end);
-    if (comma == latitude || comma == end || *comma != ',') return false;
-    const char* const longitude = comma + 1;
-    const char* const parenthesis = end_of_token(longitude, end);
-    if (parenthesis == longitude || parenthesis == end || *parenthesis != ')') return false;
-    const char* line_end = parenthesis + 1;
-    if (line_end != end && *line_end == '\r') ++line_end;  // CR LF is read as LF
-    if (line_end == end || *line_end != '\n') return false;
-    ++line_end;
-
-    char latitude_text[fixed7_max_length];
-    char longitude_text[fixed7_max_length];
-    write_waypoint_record_texts(output, format_token(latitude, comma, latitude_text),
-                                format_token(longitude, parenthesis, longitude_text), description);
-    skip_pending_bytes(input, static_cast<std::size_t>(line_end - line));
+    number_text latitude;
+    number_text longitude;
+    if (!format_token(line + coordinates_offset, line + comma, latitude) ||
+        !format_token(line + comma + 1, line + parenthesis, longitude)) {
+        return false;
+    }
+    write_waypoint_record_texts(output, latitude, longitude, description);
+    skip_pending_bytes(input, line_feed + 1);
     return true;
 }
 

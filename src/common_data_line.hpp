@@ -4,15 +4,16 @@
 //   "Data" + three bytes + latitude + "," + longitude + ")" + LF or CR LF
 //
 // where the three bytes are none of LF, CR, Ctrl-Z and NUL, each coordinate
-// token is 1 to 64 of the bytes 0-9 . + -, and the whole line is already in
-// the read buffer. "Data = 35.6812362,139.7671248)" is such a line. Every
+// token is one or more of the bytes 0-9 . + -, the LF stands within the
+// first 64 bytes, and 64 bytes from the line's start are already in the read
+// buffer. "Data = 35.6812362,139.7671248)" is such a line. Every
 // other line (Label lines, a NUL, a second keyword, white space or an
 // exponent in a number, a line whose end has not been read yet) takes the
 // general path: read_line, then the point-list reader and the waypoint file
 // writer.
 //
 // The shortcut gives exactly what the general path gives for such a line:
-//   - read_line would deliver it whole as one line: its LF comes within 255
+//   - read_line would deliver it whole as one line: its LF comes within 64
 //     bytes, and it holds no Ctrl-Z and no lone CR (a CR LF becomes the LF);
 //   - it is a Data line ("Data" at offset 0, before any NUL) and no Label
 //     line (its bytes from offset 4 on cannot spell "Label");
@@ -26,6 +27,8 @@
 // A test runs streams through both paths and compares every write.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "crlf_output.hpp"
@@ -33,9 +36,24 @@
 
 namespace qolt2wpt {
 
+// The bytes looked at from a line's start, 16 at a time with the vector
+// instructions of every x86-64 (SSE2), a byte at a time elsewhere.
+constexpr std::size_t common_line_window = 64;
+
 // When the pending bytes of `input` start with a common Data line, writes
 // its waypoint record with `description`, skips the line and returns true;
 // otherwise changes nothing and returns false. Neither allocates nor throws.
 bool convert_common_data_line(line_reader& input, crlf_output& output, std::string_view description) noexcept;
+
+// The commas and the ")"s among the 64 bytes at `bytes`, byte i at bit i:
+// where the line's tokens end. By the vector instructions where the machine
+// has them; one byte at a time, the same masks, for other machines and for
+// the test that compares the two.
+struct separators {
+    std::uint64_t commas;
+    std::uint64_t parentheses;
+};
+separators find_separators(const char* bytes) noexcept;
+separators separators_one_by_one(const char* bytes) noexcept;
 
 }  // namespace qolt2wpt

@@ -17,11 +17,16 @@ namespace qolt2wpt {
 // buffer counts them.
 constexpr std::size_t output_block_size = 4096;
 
+// Bytes past a reserved line that its writer may scribble on, so that it can
+// copy in fixed-size pieces; later text overwrites them.
+constexpr std::size_t reserve_slack = 64;
+
 struct crlf_output {
     write_function write;
     void* sink;
-    // A block of 4096 bytes is at most 8192 once every LF became CR LF.
-    unsigned char block[2 * output_block_size];
+    // A block of 4096 bytes is at most 8192 once every LF became CR LF; the
+    // slack follows the longest block.
+    unsigned char block[2 * output_block_size + reserve_slack];
     std::size_t block_length;    // bytes held, after expansion
     std::size_t counted_length;  // bytes held, before expansion: at most output_block_size
     bool failed;                 // a write to the sink failed; nothing is written after it
@@ -37,7 +42,8 @@ void put_text(crlf_output& output, std::string_view text) noexcept;
 // text at the end of the current block, when the block can take them and
 // the line's LF without reaching its end; nullptr otherwise (the caller then
 // uses put_text). The caller writes exactly `length` bytes there, none of
-// them an LF, and then calls end_reserved_line.
+// them an LF, and then calls end_reserved_line; it may also write anything
+// into the reserve_slack bytes after them.
 char* reserve_line(crlf_output& output, std::size_t length) noexcept;
 
 // Adds the `length` bytes written at the reserved place, and the LF (as

@@ -1,5 +1,7 @@
 #include "waypoint_file.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstring>
 
@@ -11,29 +13,88 @@ namespace {
 constexpr std::size_t latitude_width = 10;
 constexpr std::size_t longitude_width = 11;
 
+constexpr std::string_view lead = "W  _      N";
+constexpr std::string_view between = " E";
+constexpr std::string_view fixed_fields = " 01-JAN-00 00:00:00     0 ";
+
 // The spaces that right-align a text of `length` bytes in a field of
 // `width` columns; a longer text gets none and moves the rest of the record.
-std::size_t padding_for(std::size_t length, std::size_t width) { return length < width ? width - length : 0; }
+std::size_t padding_for(std::size_t length, std::size_t width) { return width - std::min(length, width); }
 
 char* copy_bytes(char* out, std::string_view bytes) {
     std::memcpy(out, bytes.data(), bytes.size());
     return out + bytes.size();
 }
 
-// The widest padding, 11 columns, as text.
-constexpr std::string_view spaces = "           ";
+// ---- In place, a record whose numbers have at most 16 bytes each: every
+// coordinate below 10^8. Fixed-size copies, so that no branch depends on a
+// text's length; each may run past the bytes it is for:
+//   1. the lead and 16 spaces cover the latitude's field (at most 16 bytes
+//      with its padding) and run at most 6 bytes past it;
+//   2. the latitude's 16 bytes run at most 7 past its field (a number text
+//      has at least 9), and so do the longitude's;
+//   3. " E" and 16 spaces cover the longitude's field;
+//   so what runs past a field, the next copy covers. The fixed fields, 26
+//   bytes, are copied as 32: at most 6 bytes past the record, into the
+//   block's slack. ----
 
-// Spaces and the text, in place. The 11 spaces are always stored, so that
-// no branch depends on the padding; the text then covers those it does not
-// need.
-char* copy_field(char* out, std::string_view text, std::size_t width) {
-    std::memcpy(out, spaces.data(), spaces.size());
-    return copy_bytes(out + padding_for(text.size(), width), text);
+constexpr std::size_t short_text = 16;
+
+// `piece` followed by spaces, `size` bytes in all.
+template <std::size_t size>
+constexpr std::array<char, size> padded(std::string_view piece) {
+    std::array<char, size> bytes{};
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = i < piece.size() ? piece[i] : ' ';
+    return bytes;
+}
+// The lead and the spaces of the widest latitude padding.
+constexpr auto lead_and_spaces = padded<lead.size() + short_text>(lead);
+// " E" and the spaces of the widest longitude padding.
+constexpr auto between_and_spaces = padded<between.size() + short_text>(between);
+constexpr auto fixed_fields_piece = padded<32>(fixed_fields);
+static_assert(fixed_fields_piece.size() - fixed_fields.size() <= reserve_slack);
+
+// The padding and the number, the padding written ahead as spaces.
+char* lay_out_short_field(char* out, const number_text& number, std::size_t width) {
+    out += padding_for(number.length, width);
+    std::memcpy(out, number.text, short_text);
+    return out + number.length;
 }
 
-void put_field(crlf_output& output, std::string_view text, std::size_t width) {
-    put_text(output, spaces.substr(0, padding_for(text.size(), width)));
-    put_text(output, text);
+void lay_out_short_record(char* out, const number_text& latitude, const number_text& longitude,
+                          std::string_view description) {
+    assert(latitude.length >= 9 && longitude.length >= 9);  // "0.0000000" is the shortest
+    std::memcpy(out, lead_and_spaces.data(), lead_and_spaces.size());
+    out = lay_out_short_field(out + lead.size(), latitude, latitude_width);
+    std::memcpy(out, between_and_spaces.data(), between_and_spaces.size());
+    out = lay_out_short_field(out + between.size(), longitude, longitude_width);
+    std::memcpy(out, fixed_fields_piece.data(), fixed_fields_piece.size());
+    copy_bytes(out + fixed_fields.size(), description);
+}
+
+// ---- In place, any record: numbers of any length. ----
+
+char* copy_field(char* out, const number_text& number, std::size_t width) {
+    std::memset(out, ' ', padding_for(number.length, width));
+    return copy_bytes(out + padding_for(number.length, width), {number.text, number.length});
+}
+
+void lay_out_record(char* out, const number_text& latitude, const number_text& longitude,
+                    std::string_view description) {
+    out = copy_bytes(out, lead);
+    out = copy_field(out, latitude, latitude_width);
+    out = copy_bytes(out, between);
+    out = copy_field(out, longitude, longitude_width);
+    out = copy_bytes(out, fixed_fields);
+    copy_bytes(out, description);
+}
+
+// ---- Piece by piece, where the record meets the end of the block. ----
+
+void put_field(crlf_output& output, const number_text& number, std::size_t width) {
+    constexpr std::string_view spaces = "           ";  // the widest padding: 11 columns
+    put_text(output, spaces.substr(0, padding_for(number.length, width)));
+    put_text(output, {number.text, number.length});
 }
 
 }  // namespace
@@ -48,40 +109,42 @@ void write_column_header(crlf_output& output) noexcept { put_text(output, column
 
 void write_waypoint_record(crlf_output& output, double latitude, double longitude,
                            std::string_view description) noexcept {
-    char latitude_text[fixed7_max_length];
-    char longitude_text[fixed7_max_length];
-    write_waypoint_record_texts(output, {latitude_text, format_fixed7(latitude, latitude_text)},
-                                {longitude_text, format_fixed7(longitude, longitude_text)}, description);
+    number_text latitude_text;
+    latitude_text.length = format_fixed7(latitude, latitude_text.text);
+    number_text longitude_text;
+    longitude_text.length = format_fixed7(longitude, longitude_text.text);
+    write_waypoint_record_texts(output, latitude_text, longitude_text, description);
 }
 
-void write_waypoint_record_texts(crlf_output& output, std::string_view latitude_text, std::string_view longitude_text,
+void write_waypoint_record_texts(crlf_output& output, const number_text& latitude, const number_text& longitude,
                                  std::string_view description) noexcept {
-    constexpr std::string_view lead = "W  _      N";
-    constexpr std::string_view between = " E";
-    constexpr std::string_view fixed_fields = " 01-JAN-00 00:00:00     0 ";
     assert(description.find('\n') == std::string_view::npos);
-    const std::size_t length = lead.size() + padding_for(latitude_text.size(), latitude_width) + latitude_text.size() +
-                               between.size() + padding_for(longitude_text.size(), longitude_width) +
-                               longitude_text.size() + fixed_fields.size() + description.size();
-    // Laid out in place in the output block; piece by piece only where the
-    // record would meet the end of the block. The spaces stored ahead of each
-    // field reach at most 11 bytes past its start, which the record's own
-    // bytes after it cover, and the block always has room for them: room for
-    // the whole record and its LF was reserved.
+    const std::size_t length = lead.size() + padding_for(latitude.length, latitude_width) + latitude.length +
+                               between.size() + padding_for(longitude.length, longitude_width) + longitude.length +
+                               fixed_fields.size() + description.size();
+    const bool short_numbers = latitude.length <= short_text && longitude.length <= short_text;
     if (char* out = reserve_line(output, length)) {
-        out = copy_bytes(out, lead);
-        out = copy_field(out, latitude_text, latitude_width);
-        out = copy_bytes(out, between);
-        out = copy_field(out, longitude_text, longitude_width);
-        out = copy_bytes(out, fixed_fields);
-        copy_bytes(out, description);
+        if (short_numbers) {
+            lay_out_short_record(out, latitude, longitude, description);
+        } else {
+            lay_out_record(out, latitude, longitude, description);
+        }
         end_reserved_line(output, length);
         return;
     }
+    // Where the record meets the end of the block: laid out here, then put
+    // as one text, which splits it at the block's end.
+    char record[lead.size() + 2 * short_text + between.size() + fixed_fields_piece.size() + 256];
+    if (short_numbers && length + 1 <= sizeof record - (fixed_fields_piece.size() - fixed_fields.size())) {
+        lay_out_short_record(record, latitude, longitude, description);
+        record[length] = '\n';
+        put_text(output, {record, length + 1});
+        return;
+    }
     put_text(output, lead);
-    put_field(output, latitude_text, latitude_width);
+    put_field(output, latitude, latitude_width);
     put_text(output, between);
-    put_field(output, longitude_text, longitude_width);
+    put_field(output, longitude, longitude_width);
     put_text(output, fixed_fields);
     put_text(output, description);
     put_text(output, "\n");

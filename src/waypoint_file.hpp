@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "crlf_output.hpp"
+#include "fixed_format.hpp"
 
 namespace qolt2wpt {
 
@@ -35,9 +36,16 @@ void write_column_header(crlf_output& output) noexcept;
 void write_waypoint_record(crlf_output& output, double latitude, double longitude,
                            std::string_view description) noexcept;
 
-// The same record from the two numbers' texts as format_fixed7 writes them
-// (at most fixed7_max_length bytes each), for a caller that has them already.
-void write_waypoint_record_texts(crlf_output& output, std::string_view latitude_text, std::string_view longitude_text,
+// A coordinate's text as format_fixed7 writes it, in a buffer that holds
+// the longest one.
+struct number_text {
+    char text[fixed7_max_length];
+    std::size_t length;
+};
+
+// The same record from the two numbers' texts, for a caller that has them
+// already.
+void write_waypoint_record_texts(crlf_output& output, const number_text& latitude, const number_text& longitude,
                                  std::string_view description) noexcept;
 
 }  // namespace qolt2wpt

@@ -95,7 +95,8 @@ std::size_t taken_bytes(std::string_view bytes) {
 }
 
 TEST(CommonDataLine, TakesExactlyTheCommonShape) {
-    const std::string token_64(64, '1');
+    // 7 + 27 + 1 + 27 + 1 = 63 bytes before the LF: the longest line taken.
+    const std::string token_27(27, '1');
     const struct {
         std::string line;
         bool taken;
@@ -105,9 +106,10 @@ TEST(CommonDataLine, TakesExactlyTheCommonShape) {
         {"Data =(25.09682372,-170.99612812)\n", true},
         {"Data\x81\x40\xff-1,+2)\n", true},  // any three bytes but the special four
         {"Data = 1.2.3,--)\n", true},        // odd tokens: the number rule reads them
-        {"Data = " + token_64 + "," + token_64 + ")\n", true},
-        {"Data = " + token_64 + "1,2)\n", false},  // a token longer than 64 bytes
-        {"Data = 1,2)", false},                    // no line end read yet
+        {"Data = " + token_27 + "," + token_27 + ")\n", true},
+        {"Data = " + token_27 + "," + token_27 + "1)\n", false},  // the LF past the 64th byte
+        {"Data = " + token_27 + "," + token_27 + ")\r\n", false},
+        {"Data = 1,2)", false},  // no line end read yet
         {"Data = 1,2)\r", false},
         {"Data = 1,2)\rx\n", false},  // a lone CR
         {"Data = 1,2) \n", false},    // anything after the ")"
@@ -132,11 +134,29 @@ TEST(CommonDataLine, TakesExactlyTheCommonShape) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(shown(c.line));
-        const std::string bytes = "first line\n" + c.line + "Data = 9,9)\n";
+        // The line, then more than the shortcut looks at.
+        const std::string bytes = "first line\n" + c.line + std::string(common_line_window, 'x') + "\n";
         const std::size_t taken = taken_bytes(bytes);
         EXPECT_EQ(taken, c.taken ? c.line.size() : 0u);
         // Taken or not, both paths give the same conversion.
         EXPECT_TRUE(paths_agree(c.line + c.line, {}));
+    }
+}
+
+TEST(CommonDataLine, VectorAndByteByByteClassesAgree) {
+    // Every byte value in every position, and random windows.
+    std::mt19937_64 random(64);
+    std::string bytes(64, 'x');
+    for (int round = 0; round < 256 * 4 + 2000; ++round) {
+        if (round < 256 * 4) {
+            for (std::size_t i = 0; i < 64; ++i) bytes[i] = static_cast<char>((round + static_cast<int>(i) * 5) % 256);
+        } else {
+            for (char& c : bytes) c = "0123456789.+-,)\n\r\x80\xff x"[random() % 20];
+        }
+        const separators vector = find_separators(bytes.data());
+        const separators one_by_one = separators_one_by_one(bytes.data());
+        ASSERT_EQ(vector.commas, one_by_one.commas) << shown(bytes);
+        ASSERT_EQ(vector.parentheses, one_by_one.parentheses) << shown(bytes);
     }
 }
 
