@@ -1,6 +1,7 @@
-// parse_coordinate and format_fixed7 against the exact GMP references on
-// arbitrary texts and bit patterns. The whole input is a coordinate text;
-// its first eight bytes are also taken as a double for the formatter.
+// parse_coordinate, format_fixed7 and the coordinate-text shortcut against
+// the exact GMP references on arbitrary texts and bit patterns. The whole
+// input is a coordinate text; its first eight bytes are also taken as a
+// double for the formatter.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "coordinate_text.hpp"
 #include "exact_reference.hpp"
 #include "failure_text.hpp"
 #include "fixed_format.hpp"
@@ -36,6 +38,22 @@ void check_format(double value) {
                                             "\", expected \"" + expected + "\"");
 }
 
+// The coordinate-text shortcut, when it answers for the text, writes what
+// the exact reference writes for the number the text reads as.
+void check_coordinate_text(std::string_view text, double value) {
+    // The text alone in a block of its size, the field in one of the
+    // longest field's: reads or writes past either are caught.
+    const auto copy = std::make_unique<char[]>(text.size() + 1);
+    std::memcpy(copy.get(), text.data(), text.size());
+    const auto field = std::make_unique<char[]>(coordinate_text_max_length);
+    const std::size_t length = format_coordinate_text(copy.get(), copy.get() + text.size(), field.get());
+    if (length == 0) return;
+    const std::string expected = testing_reference::reference_fixed7(value);
+    QOLT2WPT_EXPECT(std::string_view(field.get(), length) == expected,
+                    "format_coordinate_text(\"" + shown(text) + "\") gave \"" + std::string(field.get(), length) +
+                        "\", expected \"" + expected + "\"");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -47,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QOLT2WPT_EXPECT(testing_reference::parses_right(text, result, why),
                     "parse_coordinate(\"" + shown(text) + "\") gave " + describe(result) + ", expected " + why);
     check_format(result);
+    check_coordinate_text(text, result);
 
     if (size >= 8) {
         std::uint64_t bits;

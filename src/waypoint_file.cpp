@@ -54,6 +54,23 @@ constexpr auto between_and_spaces = padded<between.size() + short_text>(between)
 constexpr auto fixed_fields_piece = padded<32>(fixed_fields);
 static_assert(fixed_fields_piece.size() - fixed_fields.size() <= reserve_slack);
 
+// A description of up to 32 bytes in one or two overlapping copies of a
+// fixed size (the way a C library copies short blocks, without its call);
+// reads and writes only the description's bytes.
+void copy_description(char* out, std::string_view description) {
+    const char* from = description.data();
+    const std::size_t size = description.size();
+    if (size >= 16 && size <= 32) {
+        std::memcpy(out, from, 16);
+        std::memcpy(out + size - 16, from + size - 16, 16);
+    } else if (size >= 8 && size < 16) {
+        std::memcpy(out, from, 8);
+        std::memcpy(out + size - 8, from + size - 8, 8);
+    } else {
+        std::memcpy(out, from, size);
+    }
+}
+
 // The padding and the number, the padding written ahead as spaces.
 char* lay_out_short_field(char* out, const number_text& number, std::size_t width) {
     out += padding_for(number.length, width);
@@ -69,7 +86,7 @@ void lay_out_short_record(char* out, const number_text& latitude, const number_t
     std::memcpy(out, between_and_spaces.data(), between_and_spaces.size());
     out = lay_out_short_field(out + between.size(), longitude, longitude_width);
     std::memcpy(out, fixed_fields_piece.data(), fixed_fields_piece.size());
-    copy_bytes(out + fixed_fields.size(), description);
+    copy_description(out + fixed_fields.size(), description);
 }
 
 // ---- In place, any record: numbers of any length. ----
