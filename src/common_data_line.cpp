@@ -41,7 +41,7 @@ unsigned first_bit_from(std::uint64_t mask, unsigned from) {
 // The field text of a token the coordinate-text shortcut declines: by the
 // general path's two steps for a token of number bytes; false for a token
 // with any other byte or none, which makes the line no common one.
-bool format_other_token(const char* begin, const char* end, number_text& out) {
+[[gnu::noinline]] bool format_other_token(const char* begin, const char* end, number_text& out) {
     if (begin == end || !std::all_of(begin, end, is_number_byte)) return false;
     out.length = format_fixed7(parse_coordinate({begin, static_cast<std::size_t>(end - begin)}), out.text);
     return true;
@@ -49,7 +49,8 @@ bool format_other_token(const char* begin, const char* end, number_text& out) {
 
 // The field text of one coordinate token: the text's own digits where the
 // coordinate-text shortcut answers, which it does only for number bytes.
-bool format_token(const char* begin, const char* end, number_text& out) {
+// Inlined, and the rare rest kept out of line: it runs twice a line.
+[[gnu::always_inline]] inline bool format_token(const char* begin, const char* end, number_text& out) {
     out.length = format_coordinate_text(begin, end, out.text);
     return out.length != 0 || format_other_token(begin, end, out);
 }
@@ -86,40 +87,56 @@ separators find_separators(const char* bytes) noexcept {
 #endif
 }
 
+namespace {
+
 // Pointer-safety invariants:
-//   1. Only the 64 bytes at `line` are read, and only when the pending bytes
-//      hold that many.
+//   1. Only the 64 bytes at `line` are read; the caller guarantees them.
 //   2. Every position taken from the masks is below 64 before the byte
 //      there is read: the comma at most 60, the ")" at most 62, the LF at
 //      most 63, so the line taken lies within them.
-bool convert_common_data_line(line_reader& input, crlf_output& output, std::string_view description) noexcept {
-    const std::string_view pending = pending_bytes(input);
-    if (pending.size() < common_line_window) return false;
-    const char* const line = pending.data();
-    if (std::memcmp(line, "Data", 4) != 0) return false;
+// Returns the line's length, its LF included, when it is a common Data line
+// and its record was written; 0 otherwise.
+std::size_t convert_line_at(const char* line, crlf_output& output, std::string_view description) {
+    if (std::memcmp(line, "Data", 4) != 0) return 0;
     if (special_bytes[byte_of(line[4])] || special_bytes[byte_of(line[5])] || special_bytes[byte_of(line[6])]) {
-        return false;
+        return 0;
     }
     // The latitude from offset 7 up to the first comma, the longitude from
     // the byte after it up to the first ")" after that; then LF or CR LF.
     // Each token must be one or more number bytes (format_token checks).
     const separators found = find_separators(line);
     const unsigned comma = first_bit_from(found.commas, coordinates_offset);
-    if (comma > common_line_window - 4) return false;  // room for a longitude, ")" and LF
+    if (comma > common_line_window - 4) return 0;  // room for a longitude, ")" and LF
     const unsigned parenthesis = first_bit_from(found.parentheses, comma + 1);
-    if (parenthesis > common_line_window - 2) return false;
+    if (parenthesis > common_line_window - 2) return 0;
     const unsigned line_feed = parenthesis + 1 + (line[parenthesis + 1] == '\r');
-    if (line_feed >= common_line_window || line[line_feed] != '\n') return false;
+    if (line_feed >= common_line_window || line[line_feed] != '\n') return 0;
 
     number_text latitude;
     number_text longitude;
     if (!format_token(line + coordinates_offset, line + comma, latitude) ||
         !format_token(line + comma + 1, line + parenthesis, longitude)) {
-        return false;
+        return 0;
     }
     write_waypoint_record_texts(output, latitude, longitude, description);
-    skip_pending_bytes(input, line_feed + 1);
-    return true;
+    return line_feed + 1;
+}
+
+}  // namespace
+
+std::size_t convert_common_data_lines(line_reader& input, crlf_output& output, std::string_view description) noexcept {
+    const std::string_view pending = pending_bytes(input);
+    std::size_t taken = 0;
+    std::size_t lines = 0;
+    // A failed write ends the conversion: no line after it.
+    while (pending.size() - taken >= common_line_window && !output.failed) {
+        const std::size_t length = convert_line_at(pending.data() + taken, output, description);
+        if (length == 0) break;
+        taken += length;
+        ++lines;
+    }
+    skip_pending_bytes(input, taken);
+    return lines;
 }
 
 }  // namespace qolt2wpt

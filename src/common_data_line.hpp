@@ -40,10 +40,12 @@ namespace qolt2wpt {
 // instructions of every x86-64 (SSE2), a byte at a time elsewhere.
 constexpr std::size_t common_line_window = 64;
 
-// When the pending bytes of `input` start with a common Data line, writes
-// its waypoint record with `description`, skips the line and returns true;
-// otherwise changes nothing and returns false. Neither allocates nor throws.
-bool convert_common_data_line(line_reader& input, crlf_output& output, std::string_view description) noexcept;
+// Converts the common Data lines at the start of the pending bytes of
+// `input`, one after the other, each into its waypoint record with
+// `description`, and skips them; stops before the first other line, where
+// fewer than 64 bytes are pending, or after a write that failed. Returns
+// the number of lines converted. Neither allocates nor throws.
+std::size_t convert_common_data_lines(line_reader& input, crlf_output& output, std::string_view description) noexcept;
 
 // The commas and the ")"s among the 64 bytes at `bytes`, byte i at bit i:
 // where the line's tokens end. By the vector instructions where the machine

@@ -14,9 +14,9 @@ conversion_status convert_point_list(line_reader& input, crlf_output& output, st
     label.length = 0;
     const bool with_shortcut = paths == line_paths::with_shortcut;
     for (;;) {
-        if (with_shortcut && convert_common_data_line(input, output, {label.text, label.length})) {
+        if (with_shortcut) {
+            convert_common_data_lines(input, output, {label.text, label.length});
             if (output.failed) return conversion_status::write_failed;
-            continue;
         }
         const line_status status = read_line(input, line);
         if (status == line_status::end_of_file) break;

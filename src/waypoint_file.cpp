@@ -31,8 +31,7 @@ char* copy_bytes(char* out, std::string_view bytes) {
 // text's length; each may run past the bytes it is for:
 //   1. the lead and 16 spaces cover the latitude's field (at most 16 bytes
 //      with its padding) and run at most 6 bytes past it;
-//   2. the latitude's 16 bytes run at most 7 past its field (a number text
-//      has at least 9), and so do the longitude's;
+//   2. the numbers are copied exactly (from 9 to 16 bytes);
 //   3. " E" and 16 spaces cover the longitude's field;
 //   so what runs past a field, the next copy covers. The fixed fields, 26
 //   bytes, are copied as 32: at most 6 bytes past the record, into the
@@ -71,15 +70,19 @@ void copy_description(char* out, std::string_view description) {
     }
 }
 
-// The padding and the number, the padding written ahead as spaces.
+// The padding and the number, the padding written ahead as spaces. The
+// number in two copies of 8 bytes, its first and its last, which overlap
+// for fewer than 16: each reads exactly what one store of the formatting
+// wrote, so the processor forwards it instead of waiting for the stores.
 char* lay_out_short_field(char* out, const number_text& number, std::size_t width) {
     out += padding_for(number.length, width);
-    std::memcpy(out, number.text, short_text);
+    std::memcpy(out, number.text, 8);
+    std::memcpy(out + number.length - 8, number.text + number.length - 8, 8);
     return out + number.length;
 }
 
-void lay_out_short_record(char* out, const number_text& latitude, const number_text& longitude,
-                          std::string_view description) {
+[[gnu::always_inline]] inline void lay_out_short_record(char* out, const number_text& latitude,
+                                                        const number_text& longitude, std::string_view description) {
     assert(latitude.length >= 9 && longitude.length >= 9);  // "0.0000000" is the shortest
     std::memcpy(out, lead_and_spaces.data(), lead_and_spaces.size());
     out = lay_out_short_field(out + lead.size(), latitude, latitude_width);
@@ -114,6 +117,37 @@ void put_field(crlf_output& output, const number_text& number, std::size_t width
     put_text(output, {number.text, number.length});
 }
 
+// Every record but one with short numbers laid out in place: longer
+// numbers, and records that meet the end of the block, which are laid out
+// first and put as one text, which splits it at the block's end (piece by
+// piece when even that does not fit). Kept out of line: it seldom runs.
+[[gnu::noinline]] void write_other_record(crlf_output& output, const number_text& latitude,
+                                          const number_text& longitude, std::string_view description,
+                                          std::size_t length) {
+    const bool short_numbers = latitude.length <= short_text && longitude.length <= short_text;
+    if (!short_numbers) {
+        if (char* out = reserve_line(output, length)) {
+            lay_out_record(out, latitude, longitude, description);
+            end_reserved_line(output, length);
+            return;
+        }
+    }
+    char record[lead.size() + 2 * short_text + between.size() + fixed_fields_piece.size() + 256];
+    if (short_numbers && length + 1 <= sizeof record - (fixed_fields_piece.size() - fixed_fields.size())) {
+        lay_out_short_record(record, latitude, longitude, description);
+        record[length] = '\n';
+        put_text(output, {record, length + 1});
+        return;
+    }
+    put_text(output, lead);
+    put_field(output, latitude, latitude_width);
+    put_text(output, between);
+    put_field(output, longitude, longitude_width);
+    put_text(output, fixed_fields);
+    put_text(output, description);
+    put_text(output, "\n");
+}
+
 }  // namespace
 
 void write_title_header(crlf_output& output, std::string_view base_name) noexcept {
@@ -139,32 +173,15 @@ void write_waypoint_record_texts(crlf_output& output, const number_text& latitud
     const std::size_t length = lead.size() + padding_for(latitude.length, latitude_width) + latitude.length +
                                between.size() + padding_for(longitude.length, longitude_width) + longitude.length +
                                fixed_fields.size() + description.size();
-    const bool short_numbers = latitude.length <= short_text && longitude.length <= short_text;
-    if (char* out = reserve_line(output, length)) {
-        if (short_numbers) {
+    // Nearly every record: short numbers, in place.
+    if (latitude.length <= short_text && longitude.length <= short_text) {
+        if (char* out = reserve_line(output, length)) {
             lay_out_short_record(out, latitude, longitude, description);
-        } else {
-            lay_out_record(out, latitude, longitude, description);
+            end_reserved_line(output, length);
+            return;
         }
-        end_reserved_line(output, length);
-        return;
     }
-    // Where the record meets the end of the block: laid out here, then put
-    // as one text, which splits it at the block's end.
-    char record[lead.size() + 2 * short_text + between.size() + fixed_fields_piece.size() + 256];
-    if (short_numbers && length + 1 <= sizeof record - (fixed_fields_piece.size() - fixed_fields.size())) {
-        lay_out_short_record(record, latitude, longitude, description);
-        record[length] = '\n';
-        put_text(output, {record, length + 1});
-        return;
-    }
-    put_text(output, lead);
-    put_field(output, latitude, latitude_width);
-    put_text(output, between);
-    put_field(output, longitude, longitude_width);
-    put_text(output, fixed_fields);
-    put_text(output, description);
-    put_text(output, "\n");
+    write_other_record(output, latitude, longitude, description, length);
 }
 
 }  // namespace qolt2wpt
