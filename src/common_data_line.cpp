@@ -90,10 +90,10 @@ separators find_separators(const char* bytes) noexcept {
 namespace {
 
 // Pointer-safety invariants:
-//   1. Only the 64 bytes at `line` are read; the caller guarantees them.
-//   2. Every position taken from the masks is below 64 before the byte
-//      there is read: the comma at most 60, the ")" at most 62, the LF at
-//      most 63, so the line taken lies within them.
+//   1. Only the 48 bytes at `line` are read; the caller guarantees them.
+//   2. Every position taken from the masks is below 48 before the byte
+//      there is read: the comma at most 44, the ")" at most 46, the LF at
+//      most 47, so the line taken lies within them.
 // Returns the line's length, its LF included, when it is a common Data line
 // and its record was written; 0 otherwise.
 std::size_t convert_line_at(const char* line, crlf_output& output, std::string_view description) {

@@ -5,7 +5,7 @@
 //
 // where the three bytes are none of LF, CR, Ctrl-Z and NUL, each coordinate
 // token is one or more of the bytes 0-9 . + -, the LF stands within the
-// first 64 bytes, and 64 bytes from the line's start are already in the read
+// first 48 bytes, and 48 bytes from the line's start are already in the read
 // buffer. "Data = 35.6812362,139.7671248)" is such a line. Every
 // other line (Label lines, a NUL, a second keyword, white space or an
 // exponent in a number, a line whose end has not been read yet) takes the
@@ -13,7 +13,7 @@
 // writer.
 //
 // The shortcut gives exactly what the general path gives for such a line:
-//   - read_line would deliver it whole as one line: its LF comes within 64
+//   - read_line would deliver it whole as one line: its LF comes within 48
 //     bytes, and it holds no Ctrl-Z and no lone CR (a CR LF becomes the LF);
 //   - it is a Data line ("Data" at offset 0, before any NUL) and no Label
 //     line (its bytes from offset 4 on cannot spell "Label");
@@ -37,17 +37,19 @@
 namespace qolt2wpt {
 
 // The bytes looked at from a line's start, 16 at a time with the vector
-// instructions of every x86-64 (SSE2), a byte at a time elsewhere.
-constexpr std::size_t common_line_window = 64;
+// instructions of every x86-64 (SSE2), a byte at a time elsewhere: room for
+// the common coordinates ("Data = -123.123456789,-123.123456789)" CR LF
+// takes 39), and few enough to look at quickly.
+constexpr std::size_t common_line_window = 48;
 
 // Converts the common Data lines at the start of the pending bytes of
 // `input`, one after the other, each into its waypoint record with
 // `description`, and skips them; stops before the first other line, where
-// fewer than 64 bytes are pending, or after a write that failed. Returns
+// fewer than 48 bytes are pending, or after a write that failed. Returns
 // the number of lines converted. Neither allocates nor throws.
 std::size_t convert_common_data_lines(line_reader& input, crlf_output& output, std::string_view description) noexcept;
 
-// The commas and the ")"s among the 64 bytes at `bytes`, byte i at bit i:
+// The commas and the ")"s among the 48 bytes at `bytes`, byte i at bit i:
 // where the line's tokens end. By the vector instructions where the machine
 // has them; one byte at a time, the same masks, for other machines and for
 // the test that compares the two.

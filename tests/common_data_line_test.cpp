@@ -95,8 +95,8 @@ std::size_t taken_bytes(std::string_view bytes) {
 }
 
 TEST(CommonDataLine, TakesExactlyTheCommonShape) {
-    // 7 + 27 + 1 + 27 + 1 = 63 bytes before the LF: the longest line taken.
-    const std::string token_27(27, '1');
+    // 7 + 19 + 1 + 19 + 1 = 47 bytes before the LF: the longest line taken.
+    const std::string token_19(19, '1');
     const struct {
         std::string line;
         bool taken;
@@ -106,9 +106,9 @@ TEST(CommonDataLine, TakesExactlyTheCommonShape) {
         {"Data =(25.09682372,-170.99612812)\n", true},
         {"Data\x81\x40\xff-1,+2)\n", true},  // any three bytes but the special four
         {"Data = 1.2.3,--)\n", true},        // odd tokens: the number rule reads them
-        {"Data = " + token_27 + "," + token_27 + ")\n", true},
-        {"Data = " + token_27 + "," + token_27 + "1)\n", false},  // the LF past the 64th byte
-        {"Data = " + token_27 + "," + token_27 + ")\r\n", false},
+        {"Data = " + token_19 + "," + token_19 + ")\n", true},
+        {"Data = " + token_19 + "," + token_19 + "1)\n", false},  // the LF past the 48th byte
+        {"Data = " + token_19 + "," + token_19 + ")\r\n", false},
         {"Data = 1,2)", false},  // no line end read yet
         {"Data = 1,2)\r", false},
         {"Data = 1,2)\rx\n", false},  // a lone CR
@@ -146,10 +146,11 @@ TEST(CommonDataLine, TakesExactlyTheCommonShape) {
 TEST(CommonDataLine, VectorAndByteByByteClassesAgree) {
     // Every byte value in every position, and random windows.
     std::mt19937_64 random(64);
-    std::string bytes(64, 'x');
+    std::string bytes(common_line_window, 'x');
     for (int round = 0; round < 256 * 4 + 2000; ++round) {
         if (round < 256 * 4) {
-            for (std::size_t i = 0; i < 64; ++i) bytes[i] = static_cast<char>((round + static_cast<int>(i) * 5) % 256);
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                bytes[i] = static_cast<char>((round + static_cast<int>(i) * 5) % 256);
         } else {
             for (char& c : bytes) c = "0123456789.+-,)\n\r\x80\xff x"[random() % 20];
         }
@@ -192,8 +193,8 @@ private:
         std::string text = signs[pick(0, 3)] + digits(pick(0, 4));
         if (pick(0, 5) != 0) text += "." + digits(pick(0, 12));
         if (pick(0, 30) == 0) text = pick(0, 1) == 0 ? "9.99999995" : "-0.00000004";
-        // Around the token bound of 64, and long enough that two make a line
-        // longer than a line read holds.
+        // Lines around the shortcut's 48 bytes, and tokens long enough that
+        // two make a line longer than a line read holds.
         if (pick(0, 20) == 0) text = digits(pick(1, 70)) + "." + digits(pick(0, 70));
         return text;
     }
@@ -209,8 +210,8 @@ private:
                 text = std::string(pick(200, 300), 'x') + "Data = 1,2)";  // pieces of a long line
                 break;
             case 2:
-                // Tokens from 60 to 127 bytes: around the bound of 64, and
-                // some lines longer than a line read holds.
+                // Tokens from 60 to 127 bytes: lines longer than the shortcut
+                // looks at, some longer than a line read holds.
                 text = "Data = " + digits(pick(60, 127)) + "," + digits(pick(60, 127)) + ")";
                 break;
             default:
