@@ -100,25 +100,38 @@ void BM_GeneralPathTies(benchmark::State& state) { write_fields(state, tie_texts
 
 // 4096 coordinate texts: both signs, 0 to 180, 6 to 9 random decimals (a
 // tenth of the 8-decimal ones are ties), too many for the branch predictor
-// to learn their lengths, signs and roundings.
-const std::vector<std::string>& varied_texts() {
-    static const std::vector<std::string> texts = [] {
-        std::vector<std::string> list;
-        std::uint64_t seed = 12345;
-        auto next = [&seed] { return seed = seed * 6364136223846793005u + 1442695040888963407u, seed >> 33; };
-        for (int i = 0; i < 4096; ++i) {
-            std::string text = next() % 2 == 0 ? "-" : "";
-            text += std::to_string(next() % 181) + ".";
-            for (auto decimals = 6 + next() % 4; decimals > 0; --decimals) text += static_cast<char>('0' + next() % 10);
-            list.push_back(text);
+// to learn their lengths, signs and roundings; and 4096 with 8 decimals.
+// `fewest` to `most` random decimals.
+std::vector<std::string> random_texts(unsigned fewest, unsigned most) {
+    std::vector<std::string> list;
+    std::uint64_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 6364136223846793005u + 1442695040888963407u, seed >> 33; };
+    for (int i = 0; i < 4096; ++i) {
+        std::string text = next() % 2 == 0 ? "-" : "";
+        text += std::to_string(next() % 181) + ".";
+        for (auto decimals = fewest + next() % (most - fewest + 1); decimals > 0; --decimals) {
+            text += static_cast<char>('0' + next() % 10);
         }
-        return list;
-    }();
+        list.push_back(text);
+    }
+    return list;
+}
+
+const std::vector<std::string>& varied_texts() {
+    static const std::vector<std::string> texts = random_texts(6, 9);
+    return texts;
+}
+
+// Always 8 decimals: every text rounds at the 8th, a tenth are ties.
+const std::vector<std::string>& eight_decimal_texts() {
+    static const std::vector<std::string> texts = random_texts(8, 8);
     return texts;
 }
 
 void BM_ShortcutVaried(benchmark::State& state) { write_fields(state, varied_texts(), shortcut); }
 void BM_GeneralPathVaried(benchmark::State& state) { write_fields(state, varied_texts(), general_path); }
+void BM_ShortcutEightDecimals(benchmark::State& state) { write_fields(state, eight_decimal_texts(), shortcut); }
+void BM_GeneralPathEightDecimals(benchmark::State& state) { write_fields(state, eight_decimal_texts(), general_path); }
 
 using testing_support::memory_source;
 using testing_support::read_from_memory;
@@ -157,8 +170,9 @@ void BM_ConvertInMemory(benchmark::State& state) {
     for (int label = 0; label < 2000; ++label) {
         file += "Label Trail head " + std::to_string(label) + "\n";
         for (int i = 0; i < 50; ++i) {
-            // Units of 10^-6, or of 10^-8 so that every decimal printed carries a digit.
-            const double unit = eight_decimals ? 1e-8 : 1e-6;
+            // Units of 10^-9 as the generator draws them, or of 10^-8: every
+            // decimal printed carries a digit of its own.
+            const double unit = eight_decimals ? 1e-8 : 1e-9;
             const double lat =
                 static_cast<double>(((next() << 31) ^ next()) % static_cast<std::uint64_t>(180 / unit)) * unit - 90;
             const double lon =
@@ -192,6 +206,8 @@ BENCHMARK(BM_ShortcutTies);
 BENCHMARK(BM_GeneralPathTies);
 BENCHMARK(BM_ShortcutVaried);
 BENCHMARK(BM_GeneralPathVaried);
+BENCHMARK(BM_ShortcutEightDecimals);
+BENCHMARK(BM_GeneralPathEightDecimals);
 BENCHMARK(BM_ReadLine)->Arg(0)->Arg(1);
 BENCHMARK(BM_ConvertInMemory)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
 

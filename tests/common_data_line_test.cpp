@@ -85,7 +85,7 @@ std::size_t taken_bytes(std::string_view bytes) {
     crlf_output output;
     start_crlf_output(output, testing_support::append_to_string, &sink_bytes);
     const std::size_t before = pending_bytes(input).size();
-    if (!convert_common_data_lines(input, output, "L") != 0) {
+    if (convert_common_data_lines(input, output, "L") == 0) {
         EXPECT_EQ(pending_bytes(input).size(), before);
         EXPECT_TRUE(flush_output(output));
         EXPECT_EQ(sink_bytes, "");  // nothing written when declined
