@@ -77,7 +77,7 @@ struct full_disk_run {
     std::size_t writes;
 };
 
-full_disk_run convert_into_full_disk(std::string_view point_list, std::string_view base_name) {
+full_disk_run convert_into_full_disk(std::string_view point_list, std::string_view base_name, line_paths paths) {
     memory_source file{point_list};
     unsigned char buffer[4096];
     line_reader input = start_line_reader(read_from_memory, &file, buffer, sizeof buffer);
@@ -85,25 +85,31 @@ full_disk_run convert_into_full_disk(std::string_view point_list, std::string_vi
     full_disk.fail_from_write = 0;
     crlf_output output;
     start_crlf_output(output, write_to_memory, &full_disk);
-    const conversion_status status = convert_point_list(input, output, base_name);
+    const conversion_status status = convert_point_list(input, output, base_name, paths);
     return {status, file.position, full_disk.calls};
 }
 
 TEST(Conversion, StopsAtTheFirstFailedWrite) {
     std::string list = "Label L\n" + std::string(100000, 'x') + "\n";
     for (int i = 0; i < 1000; ++i) list += "Data = 1,2)\n";
-    const full_disk_run run = convert_into_full_disk(list, "t");
-    EXPECT_EQ(run.status, conversion_status::write_failed);
-    EXPECT_LT(run.bytes_read, list.size());  // no point reading on into a full disk
-    EXPECT_EQ(run.writes, 1u);
+    for (const line_paths paths : {line_paths::with_shortcut, line_paths::general_only}) {
+        const full_disk_run run = convert_into_full_disk(list, "t", paths);
+        EXPECT_EQ(run.status, conversion_status::write_failed);
+        EXPECT_LT(run.bytes_read, list.size());  // no point reading on into a full disk
+        EXPECT_EQ(run.writes, 1u);
+    }
 }
 
 TEST(Conversion, WriteFailureMetAfterTheLoopIsReported) {
     // A title header longer than a block fails as it is written; the input
-    // is empty, so the loop ends at once and only the status tells.
-    const full_disk_run run = convert_into_full_disk("", std::string(5000, 'n'));
-    EXPECT_EQ(run.status, conversion_status::write_failed);
-    EXPECT_EQ(run.writes, 1u);
+    // is empty, so the loop ends at once and only the status tells. The
+    // shortcut's own check meets it first; the general path's loop meets it
+    // only after the loop.
+    for (const line_paths paths : {line_paths::with_shortcut, line_paths::general_only}) {
+        const full_disk_run run = convert_into_full_disk("", std::string(5000, 'n'), paths);
+        EXPECT_EQ(run.status, conversion_status::write_failed);
+        EXPECT_EQ(run.writes, 1u);
+    }
 }
 
 TEST(Conversion, ReadErrorEndsTheLoopAsAFailure) {
