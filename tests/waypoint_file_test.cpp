@@ -59,15 +59,26 @@ TEST(WaypointFile, RecordLayout) {
 
 TEST(WaypointFile, RecordOfAnyLengthIsWrittenWhole) {
     // Far beyond a 200-byte line: 310-digit numbers, and labels up to the
-    // longest a line can carry and beyond.
-    for (const std::size_t label_length : {249u, 256u, 5000u}) {
-        const std::string label(label_length, 'L');
-        const std::string record =
-            written_bytes([&](crlf_output& o) { write_waypoint_record(o, -1e308, 1e308, label); });
-        // 1e308 is stored as 1000000000000000010979...; its 17 significant
-        // digits are 1 and zeros, and every later digit is written as 0.
-        const std::string big = "1" + std::string(308, '0') + ".0000000";
-        EXPECT_EQ(record, "W  _      N-" + big + " E" + big + " 01-JAN-00 00:00:00     0 " + label + "\r\n");
+    // longest a line can carry and beyond, with numbers of both sizes (a
+    // record of short numbers that outgrows the block's end has a way of
+    // its own).
+    // 1e308 is stored as 1000000000000000010979...; its 17 significant
+    // digits are 1 and zeros, and every later digit is written as 0.
+    const std::string big = "1" + std::string(308, '0') + ".0000000";
+    const struct {
+        double latitude, longitude;
+        std::string fields;
+    } cases[] = {
+        {-1e308, 1e308, "-" + big + " E" + big},
+        {35.5, -9.25, "35.5000000 E -9.2500000"},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t label_length : {249u, 256u, 5000u}) {
+            const std::string label(label_length, 'L');
+            const std::string record =
+                written_bytes([&](crlf_output& o) { write_waypoint_record(o, c.latitude, c.longitude, label); });
+            EXPECT_EQ(record, "W  _      N" + c.fields + " 01-JAN-00 00:00:00     0 " + label + "\r\n");
+        }
     }
 }
 
