@@ -15,6 +15,7 @@
 #include "conversion.hpp"
 #include "failure_text.hpp"
 #include "memory_io.hpp"
+#include "random_cases.hpp"
 
 namespace qolt2wpt {
 namespace {
@@ -164,9 +165,9 @@ TEST(CommonDataLine, VectorAndByteByByteClassesAgree) {
 // Lines of every kind the two paths could tell apart: common lines with
 // numbers of many shapes, their near misses, Label lines, long lines, and
 // the reading rules' special bytes.
-class stream_source {
+class stream_source : private testing_support::random_draws {
 public:
-    explicit stream_source(std::uint64_t seed) : random_(seed) {}
+    using random_draws::random_draws;
 
     std::string stream(std::size_t lines) {
         std::string text;
@@ -176,18 +177,6 @@ public:
     }
 
 private:
-    std::mt19937_64 random_;
-
-    std::size_t pick(std::size_t low, std::size_t high) {
-        return std::uniform_int_distribution<std::size_t>(low, high)(random_);
-    }
-
-    std::string digits(std::size_t count) {
-        std::string text;
-        for (std::size_t i = 0; i < count; ++i) text += static_cast<char>('0' + pick(0, 9));
-        return text;
-    }
-
     std::string number() {
         static const char* const signs[] = {"", "", "-", "+"};
         std::string text = signs[pick(0, 3)] + digits(pick(0, 4));

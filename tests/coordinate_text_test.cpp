@@ -343,19 +343,9 @@ TEST(CoordinateText, CarryThroughNines) {
 // Seeded random texts: the shortcut answers exactly when must_answer says so,
 // and then as both references do.
 
-class text_source {
+class text_source : public testing_support::random_draws {
 public:
-    explicit text_source(std::uint64_t seed) : random_(seed) {}
-
-    std::size_t pick(std::size_t low, std::size_t high) {
-        return std::uniform_int_distribution<std::size_t>(low, high)(random_);
-    }
-
-    std::string digits(std::size_t count) {
-        std::string s;
-        for (std::size_t i = 0; i < count; ++i) s += static_cast<char>('0' + pick(0, 9));
-        return s;
-    }
+    using random_draws::random_draws;
 
     std::string sign() { return std::string(pick(0, 9) < 5 ? "" : pick(0, 4) == 0 ? "+" : "-"); }
 
@@ -404,9 +394,6 @@ public:
         for (std::size_t i = 0, n = pick(0, 20); i < n; ++i) s += bytes[pick(0, sizeof bytes - 2)];
         return s;
     }
-
-private:
-    std::mt19937_64 random_;
 };
 
 // Returns how many of the texts the shortcut had to answer.
