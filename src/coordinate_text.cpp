@@ -9,6 +9,7 @@
 
 #include "character_class.hpp"
 #include "double_layout.hpp"
+#include "integer_powers.hpp"
 
 // Two readings of the short form, one result:
 //   - the word path takes the common coordinate text, 8 to 16 bytes: no sign
@@ -117,14 +118,6 @@ constexpr std::uint64_t eight_digit_value(std::uint64_t values) {
     return ((values & 0x0000FFFF0000FFFFu) * ((std::uint64_t{10000} << 32) + 1)) >> 32;
 }
 
-// For the test of a tie: 5^0 to 5^16, and 10^0 to 10^12.
-constexpr std::uint64_t powers_of_5[] = {1,         5,          25,         125,         625,         3125,
-                                         15625,     78125,      390625,     1953125,     9765625,     48828125,
-                                         244140625, 1220703125, 6103515625, 30517578125, 152587890625};
-constexpr std::uint64_t powers_of_10[] = {1,           10,           100,          1000,      10000,
-                                          100000,      1000000,      10000000,     100000000, 1000000000,
-                                          10000000000, 100000000000, 1000000000000};
-
 // Whether an exact tie at the 8th decimal, the value X = M / 10^8, rounds up
 // in the general path (coordinate_text.hpp, step 4): whether the 17 digits
 // of the nearest double x reach X, that is, x >= X - u/2, with u = 10^(e-16)
@@ -139,7 +132,7 @@ bool tie_rounds_up(std::uint64_t hundred_millionths) {
     // X and x share their decade (X lies 4 * 10^-8 or more from any power of
     // ten, x within 10^-11 of X), which is that of x's binade or the next.
     const int binade_decade = floor_log10_of_power_of_2(split.exponent + double_fraction_bits);
-    const int e = binade_decade + (hundred_millionths >= powers_of_10[binade_decade + 9]);
+    const int e = binade_decade + (hundred_millionths >= power_of_ten(binade_decade + 9));
     // D = (x - X) * 10^8 * 2^q = m * 10^8 - M * 2^q. x lies within half its
     // unit 2^-q of X, so |D| <= 5 * 10^7: exact in wrapping arithmetic.
     const std::uint64_t scaled = q < 64 ? hundred_millionths << q : 0;
@@ -150,7 +143,7 @@ bool tie_rounds_up(std::uint64_t hundred_millionths) {
     // (Never equal: a power of 5 does not divide a power of 2.)
     const int exponent = q - 9 + e;
     assert(exponent >= 33 && exponent <= 62);
-    return static_cast<std::uint64_t>(-difference) * powers_of_5[8 - e] <= std::uint64_t{1} << exponent;
+    return static_cast<std::uint64_t>(-difference) * power_of_five(8 - e) <= std::uint64_t{1} << exponent;
 }
 
 // M = integer * 10^8 + decimals 1 to 8, for a tie.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "double_layout.hpp"
+#include "integer_powers.hpp"
 #include "wide_multiply.hpp"
 
 namespace qolt2wpt {
@@ -88,27 +89,6 @@ void round_half_up_to_7_decimals(exact_digits& d) {
 // m * 10^s < 2^117 fits 128 bits and floor(y) < 10^18 fits 64; the bits
 // shifted out are the exact remainder. Integers only, never value * 1e7.
 
-constexpr std::uint64_t powers_of_ten[] = {1,
-                                           10,
-                                           100,
-                                           1000,
-                                           10000,
-                                           100000,
-                                           1000000,
-                                           10000000,
-                                           100000000,
-                                           1000000000,
-                                           10000000000,
-                                           100000000000,
-                                           1000000000000,
-                                           10000000000000,
-                                           100000000000000,
-                                           1000000000000000,
-                                           10000000000000000,
-                                           100000000000000000,
-                                           1000000000000000000,
-                                           10000000000000000000u};
-
 // The range of the fast path: values m * 2^e with a 53-bit m and
 // -61 <= e <= -24. Zero, subnormals and infinities lie outside.
 constexpr double fast_range_low = 0x1p-9;
@@ -128,13 +108,13 @@ bool round_in_ten_millionths(double magnitude, std::uint64_t& ten_millionths) {
     // Decimals kept in `scaled`, so that it has 17 integer digits (or 18 when
     // the estimate was one low): from 8 to 19.
     int scaled_decimals = significant_digits - 1 - exponent_estimate;
-    const uint128 product = multiply_64x64(split.mantissa, powers_of_ten[scaled_decimals]);
+    const uint128 product = multiply_64x64(split.mantissa, power_of_ten(scaled_decimals));
     std::uint64_t scaled = (product.high << (64 - q)) | (product.low >> q);
     const std::uint64_t remainder = product.low & ((std::uint64_t{1} << q) - 1);
     const std::uint64_t half = std::uint64_t{1} << (q - 1);
 
     // Stage 1: 17 significant digits, half up on the exact remainder.
-    if (scaled >= powers_of_ten[significant_digits]) {
+    if (scaled >= power_of_ten(significant_digits)) {
         // 18 digits: the 18th decides, as the remainder below it is under one
         // unit. (Never in the top binade, where the estimate is exact, so
         // scaled_decimals stays at least 8.)
@@ -145,7 +125,7 @@ bool round_in_ten_millionths(double magnitude, std::uint64_t& ten_millionths) {
     }
     // Stage 2: look only at the 8th decimal of the 17-digit value.
     assert(scaled_decimals >= rounding_decimal);
-    const std::uint64_t hundred_millionths = scaled / powers_of_ten[scaled_decimals - rounding_decimal];
+    const std::uint64_t hundred_millionths = scaled / power_of_ten(scaled_decimals - rounding_decimal);
     ten_millionths = hundred_millionths / 10 + static_cast<std::uint64_t>(hundred_millionths % 10 >= 5);
     return true;
 }
