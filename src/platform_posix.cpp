@@ -45,6 +45,16 @@ bool empty_file(int fd) {
     }
 }
 
+// Makes the opened output ready to write: a regular file is emptied, unless
+// it is `keep` itself; a device or a pipe is used as it is, since only a
+// regular file can be emptied and lost. False when it may not be used.
+bool prepare_output(int fd, platform_file keep) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return false;
+    if (!S_ISREG(status.st_mode)) return true;
+    return !is_same_file(status, keep) && empty_file(fd);
+}
+
 }  // namespace
 
 void platform_make_refused_writes_fail() noexcept {
@@ -77,22 +87,9 @@ bool platform_open_for_writing(const char* name, platform_file keep, platform_fi
         fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return false;
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
+    if (!prepare_output(fd, keep)) {
         ::close(fd);
         return false;
-    }
-    // Only a regular file can be emptied and lost; a device or a pipe is
-    // used as it is.
-    if (S_ISREG(status.st_mode)) {
-        if (is_same_file(status, keep)) {
-            ::close(fd);
-            return false;
-        }
-        if (!empty_file(fd)) {
-            ::close(fd);
-            return false;
-        }
     }
     file->handle = fd;
     return true;

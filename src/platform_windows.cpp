@@ -38,6 +38,19 @@ bool is_same_file(const BY_HANDLE_FILE_INFORMATION& opened, platform_file keep) 
            opened.nFileIndexLow == kept.nFileIndexLow;
 }
 
+// Makes the opened output ready to write: a file on disk is emptied, unless
+// it is `keep` itself; NUL, a console or a pipe is used as it is, since only
+// a file on disk can be emptied and lost. False when it may not be used.
+bool prepare_output(HANDLE handle, bool existed, platform_file keep) {
+    if (GetFileType(handle) != FILE_TYPE_DISK) return true;
+    BY_HANDLE_FILE_INFORMATION opened{};
+    if (!GetFileInformationByHandle(handle, &opened) || is_same_file(opened, keep)) return false;
+    // CREATE_ALWAYS refuses an existing hidden or system file with
+    // ERROR_ACCESS_DENIED; so does this open, as it always has.
+    if (existed && (opened.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0) return false;
+    return SetEndOfFile(handle) != 0;
+}
+
 }  // namespace
 
 // Windows fails a write to a pipe without reader, or past a quota, without
@@ -61,29 +74,10 @@ bool platform_open_for_writing(const char* name, platform_file keep, platform_fi
     const HANDLE handle = CreateFileA(name, GENERIC_WRITE | FILE_READ_ATTRIBUTES, share_everything, nullptr,
                                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
-    const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
-    // Only a file on disk can be emptied and lost; NUL, a console or a pipe
-    // is used as it is.
-    if (GetFileType(handle) == FILE_TYPE_DISK) {
-        BY_HANDLE_FILE_INFORMATION opened{};
-        if (!GetFileInformationByHandle(handle, &opened)) {
-            CloseHandle(handle);
-            return false;
-        }
-        if (is_same_file(opened, keep)) {
-            CloseHandle(handle);
-            return false;
-        }
-        // CREATE_ALWAYS refuses an existing hidden or system file with
-        // ERROR_ACCESS_DENIED; so does this open, as it always has.
-        if (existed && (opened.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0) {
-            CloseHandle(handle);
-            return false;
-        }
-        if (!SetEndOfFile(handle)) {
-            CloseHandle(handle);
-            return false;
-        }
+    const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;  // read before any other call
+    if (!prepare_output(handle, existed, keep)) {
+        CloseHandle(handle);
+        return false;
     }
     *file = file_of(handle);
     return true;
