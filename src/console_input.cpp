@@ -28,28 +28,6 @@ void skip_rest_of_word(console_input& input) {
     while (!ends_word(peek_byte(input))) ++input.position;
 }
 
-// Takes word bytes into `buffer` until the word ends (white space, the end
-// of the input, or a NUL, after which the rest is dropped) or the buffer is
-// full with more of the word to come.
-word_status read_word_bytes(console_input& input, char* buffer, std::size_t capacity, std::size_t* length) {
-    std::size_t count = 0;
-    word_status status = word_status::word;
-    for (int c = peek_byte(input); !ends_word(c); c = peek_byte(input)) {
-        if (c == '\0') {
-            skip_rest_of_word(input);
-            break;
-        }
-        if (count == capacity) {
-            status = word_status::too_long;
-            break;
-        }
-        buffer[count++] = static_cast<char>(c);
-        ++input.position;
-    }
-    *length = count;
-    return status;
-}
-
 }  // namespace
 
 void start_console_input(console_input& input, read_function read, void* source) noexcept {
@@ -70,11 +48,29 @@ word_status read_word(console_input& input, char* buffer, std::size_t capacity, 
         *length = 0;
         return word_status::no_word;
     }
-    return read_word_bytes(input, buffer, capacity, length);
+    return read_rest_of_word(input, buffer, capacity, length);
 }
 
+// Takes word bytes into `buffer` until the word ends (white space, the end
+// of the input, or a NUL, after which the rest is dropped) or the buffer is
+// full with more of the word to come.
 word_status read_rest_of_word(console_input& input, char* buffer, std::size_t capacity, std::size_t* length) noexcept {
-    return read_word_bytes(input, buffer, capacity, length);
+    std::size_t count = 0;
+    word_status status = word_status::word;
+    for (int c = peek_byte(input); !ends_word(c); c = peek_byte(input)) {
+        if (c == '\0') {
+            skip_rest_of_word(input);
+            break;
+        }
+        if (count == capacity) {
+            status = word_status::too_long;
+            break;
+        }
+        buffer[count++] = static_cast<char>(c);
+        ++input.position;
+    }
+    *length = count;
+    return status;
 }
 
 }  // namespace qolt2wpt
