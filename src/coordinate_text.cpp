@@ -123,7 +123,9 @@ constexpr std::uint64_t eight_digit_value(std::uint64_t values) {
 // of the nearest double x reach X, that is, x >= X - u/2, with u = 10^(e-16)
 // the unit of the 17th digit and 10^e <= X < 10^(e+1).
 // Limits: M ends in 5, 5 <= M < 10^12 (so -8 <= e <= 3).
-bool tie_rounds_up(std::uint64_t hundred_millionths) {
+// Out of line, as the byte path: rare, and kept out of the common line's
+// flattened path (common_data_line.cpp).
+[[gnu::noinline]] bool tie_rounds_up(std::uint64_t hundred_millionths) {
     // x in one division: both operands are exact (M < 2^53), the quotient is
     // rounded once, and never from a tie between two doubles (step 1).
     const double nearest = static_cast<double>(hundred_millionths) / 1e8;
@@ -191,7 +193,7 @@ bool read_short_form(const char* p, const char* end, short_form& form) {
 }
 
 // The whole function for any text: the short form read a byte at a time.
-std::size_t write_by_bytes(const char* begin, const char* end, char* out) {
+[[gnu::noinline]] std::size_t write_by_bytes(const char* begin, const char* end, char* out) {
     short_form form;
     if (!read_short_form(begin, end, form)) return 0;
     const auto eighth = static_cast<unsigned>(form.decimal_values >> 56);
