@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "character_class.hpp"
 #include "coordinate_text.hpp"
 #include "fixed_format.hpp"
 #include "number_text.hpp"
@@ -30,7 +31,7 @@ constexpr std::array<bool, 256> special_bytes = [] {
     return special;
 }();
 
-bool is_number_byte(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-'; }
+bool is_number_byte(char c) { return is_digit(byte_of(c)) || c == '.' || c == '+' || c == '-'; }
 
 // The lowest set bit of `mask` at or above bit `from` (at most 63); 64 when
 // there is none.
