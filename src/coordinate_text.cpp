@@ -139,13 +139,19 @@ constexpr std::uint64_t eight_digit_value(std::uint64_t values) {
     // unit 2^-q of X, so |D| <= 5 * 10^7: exact in wrapping arithmetic.
     const std::uint64_t scaled = q < 64 ? hundred_millionths << q : 0;
     const auto difference = static_cast<std::int64_t>(split.mantissa * 100000000u - scaled);
-    if (difference >= 0) return true;
-    // x >= X - u/2 <=> D * 10^(9-e) >= -5 * 2^q <=> -D * 5^(8-e) <= 2^(q-9+e),
+    // x >= X (D >= 0) rounds up. Below X, x >= X - u/2
+    // <=> D * 10^(9-e) >= -5 * 2^q <=> -D * 5^(8-e) <= 2^(q-9+e),
     // below 2^26 * 5^16 < 2^64 on the left, 2^33 to 2^62 on the right.
-    // (Never equal: a power of 5 does not divide a power of 2.)
+    // (Never equal: a power of 5 does not divide a power of 2.) Both tests
+    // are made and combined without a branch (for D >= 0 the second one's
+    // product wraps and means nothing, the first decides): which one decides
+    // is a coin toss, and a branch on it was mispredicted every other tie.
     const int exponent = q - 9 + e;
     assert(exponent >= 33 && exponent <= 62);
-    return static_cast<std::uint64_t>(-difference) * power_of_five(8 - e) <= std::uint64_t{1} << exponent;
+    const bool above = difference >= 0;
+    const std::uint64_t bound = std::uint64_t{1} << exponent;
+    const bool within_half_unit = static_cast<std::uint64_t>(-difference) * power_of_five(8 - e) <= bound;
+    return above | within_half_unit;
 }
 
 // M = integer * 10^8 + decimals 1 to 8, for a tie.
