@@ -37,6 +37,7 @@ for file in tests/fixtures/*.qOLT.txt examples/*.qOLT.txt fuzz/corpus/convert/* 
 done
 build/bench/bench/generate_point_list "$size" "$work/lists/bench_lf.qOLT.txt" lf
 build/bench/bench/generate_point_list "$size" "$work/lists/bench_crlf.qOLT.txt" crlf
+build/bench/bench/generate_point_list "$size" "$work/lists/bench_eight.qOLT.txt" lf eight
 for seed in 1 2 3 4; do
   build/dev/fuzz/generate_soak_input "$((size / 4))" "$work/lists/soak$seed.qOLT.txt" "$seed"
 done

@@ -4,10 +4,10 @@
 # slow moment hits both, and the figures that matter are their ratios.
 #   - in memory: each BM_ConvertInMemory benchmark of each build's
 #     micro_benchmarks, in ns per line (from its items per second);
-#   - whole process: the user seconds of each build's tool on the cached
-#     200 MB point list of bench/run_benchmarks.sh, with the waypoint file a
-#     link to /dev/null, so that no page-cache work of the kernel disturbs
-#     the user time.
+#   - whole process: the user seconds of each build's tool on the two cached
+#     200 MB point lists of bench/run_benchmarks.sh (6 to 9 decimals, and 8),
+#     with the waypoint file a link to /dev/null, so that no page-cache work
+#     of the kernel disturbs the user time.
 # Prints, per figure, the minimum and the median over the rounds, and the
 # ratio NEW/OLD of the minimums where both builds have the figure (an older
 # version's benchmarks may have other names or data: each is shown anyway).
@@ -22,14 +22,16 @@ new=$(realpath "${2:?usage: bench/compare_speed.sh OLD_BUILD NEW_BUILD [ROUNDS]}
 rounds="${3:-7}"
 
 data="$PWD/build/bench-data"
-list="$data/big.qOLT.txt"
-[[ -f "$list" ]] || { echo "no $list: run bench/run_benchmarks.sh once" >&2; exit 2; }
+lists=(big big8)
 measure="$new/bench/run_measured"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-ln -s "$list" "$work/big.qOLT.txt"
-ln -s /dev/null "$work/big.wpt"
-printf 'big\n' > "$work/big.name"
+for list in "${lists[@]}"; do
+  [[ -f "$data/$list.qOLT.txt" ]] || { echo "no $data/$list.qOLT.txt: run bench/run_benchmarks.sh once" >&2; exit 2; }
+  ln -s "$data/$list.qOLT.txt" "$work/$list.qOLT.txt"
+  ln -s /dev/null "$work/$list.wpt"
+  printf '%s\n' "$list" > "$work/$list.name"
+done
 
 # One line per figure and round: "FIGURE BUILD VALUE".
 for ((round = 0; round < rounds; round++)); do
@@ -43,8 +45,10 @@ for ((round = 0; round < rounds; round++)); do
         gsub(/"/, "", $1); print $1 " " build " " 1e9 / rate
       }
       /^name,/ { for (i = 1; i <= NF; ++i) header[i] = $i }' >> "$work/figures"
-    read -r _ _ _ user _ <<< "$("$measure" "$work" "$work/big.name" "$dir/qolt2wpt")"
-    echo "user_seconds_200MB $build $user" >> "$work/figures"
+    for list in "${lists[@]}"; do
+      read -r _ _ _ user _ <<< "$("$measure" "$work" "$work/$list.name" "$dir/qolt2wpt")"
+      echo "user_seconds_$list $build $user" >> "$work/figures"
+    done
   done
 done
 
