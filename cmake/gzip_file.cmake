@@ -3,6 +3,8 @@
 # input always gives the same bytes.
 # Usage: cmake -DGZIP=/usr/bin/gzip -DINPUT=... -DOUTPUT=... -P gzip_file.cmake
 cmake_minimum_required(VERSION 3.25)
+get_filename_component(directory ${OUTPUT} DIRECTORY)
+file(MAKE_DIRECTORY ${directory})
 execute_process(COMMAND ${GZIP} -9n -c ${INPUT} OUTPUT_FILE ${OUTPUT} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   file(REMOVE ${OUTPUT})

@@ -7,21 +7,46 @@ set(QOLT2WPT_PACKAGE_RELEASE 1)
 set(QOLT2WPT_PACKAGE_MAINTAINER "qolt2wpt maintainers <maintainers@qolt2wpt.invalid>"
     CACHE STRING "Maintainer named in the packages, as \"Name <address>\"")
 
+# The files the packages carry beside the program, made in the build (the
+# "package-files" target, part of "all" and of the "deb" build preset) from
+# the sources in the repository, so that the same sources always give the
+# same bytes. Each package holds the user's guide (docs/guide.*.txt), not
+# the developers' README, and the sample point list examples/tokyo.qOLT.txt
+# with the waypoint file it converts to, examples/tokyo.wpt.
+set(qolt2wpt_package_dir ${PROJECT_BINARY_DIR}/package-files)
+set(qolt2wpt_package_files "")
+
+# Makes OUTPUT (in package-files/) from SOURCE (in the repository) with
+# text_file.cmake's ARGN: the line ends, and the byte order mark or not.
+function(qolt2wpt_package_text source output)
+  add_custom_command(
+    OUTPUT ${qolt2wpt_package_dir}/${output}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/${source} -DOUTPUT=${qolt2wpt_package_dir}/${output}
+            ${ARGN} -P ${PROJECT_SOURCE_DIR}/cmake/text_file.cmake
+    DEPENDS ${source} cmake/text_file.cmake
+    COMMENT "Making ${output} from ${source}"
+    VERBATIM)
+  set(qolt2wpt_package_files ${qolt2wpt_package_files} ${qolt2wpt_package_dir}/${output} PARENT_SCOPE)
+endfunction()
+
 if(WIN32)
-  # The program, its README and its licence side by side at the top of the .zip.
+  # The .zip, unpacked by a user on a Japanese Windows: the program, the
+  # guide in Japanese (readme.txt, the name such tools' guides have there)
+  # and in English, the licence, and the sample in a folder of its own.
+  # The guides as UTF-8 with a byte order mark and CR LF line ends, which
+  # Notepad shows correctly on Windows 7 to 11; the licence and the sample
+  # point list with CR LF, as a Windows editor saves them (the tool reads
+  # either line end; examples/tokyo.wpt has CR LF already, as the tool
+  # writes it).
+  qolt2wpt_package_text(docs/guide.ja.txt readme.txt -DLINE_ENDS=CRLF -DBYTE_ORDER_MARK=ON)
+  qolt2wpt_package_text(docs/guide.en.txt readme_en.txt -DLINE_ENDS=CRLF -DBYTE_ORDER_MARK=ON)
+  qolt2wpt_package_text(LICENSE LICENSE.txt -DLINE_ENDS=CRLF)
+  qolt2wpt_package_text(examples/tokyo.qOLT.txt sample/tokyo.qOLT.txt -DLINE_ENDS=CRLF)
+
   install(TARGETS qolt2wpt RUNTIME DESTINATION .)
-  # The texts as .txt files with CR LF line ends, which every Windows editor
-  # shows as lines.
-  foreach(text README.md:README.txt LICENSE:LICENSE.txt)
-    string(REPLACE ":" ";" text ${text})
-    list(GET text 0 source)
-    list(GET text 1 target)
-    file(READ ${PROJECT_SOURCE_DIR}/${source} content)
-    string(REPLACE "\n" "\r\n" content "${content}")
-    file(WRITE ${PROJECT_BINARY_DIR}/${target} "${content}")
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${source})
-    install(FILES ${PROJECT_BINARY_DIR}/${target} DESTINATION .)
-  endforeach()
+  install(FILES ${qolt2wpt_package_dir}/readme.txt ${qolt2wpt_package_dir}/readme_en.txt
+                ${qolt2wpt_package_dir}/LICENSE.txt DESTINATION .)
+  install(FILES ${qolt2wpt_package_dir}/sample/tokyo.qOLT.txt examples/tokyo.wpt DESTINATION sample)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
 else()
@@ -34,19 +59,23 @@ else()
                                   COMMAND_ERROR_IS_FATAL ANY)
                 endif()")
 
-  # The files a Debian package carries beside the program, made in the build
-  # (the "package-files" target, part of "all" and of the "deb" build preset):
-  # the manual page and the changelog compressed as Debian wants them, and
-  # the licence in Debian's machine-readable copyright format.
+  # The manual pages, English and Japanese, and the changelog compressed as
+  # Debian wants them, and the licence in Debian's machine-readable
+  # copyright format.
   find_program(QOLT2WPT_GZIP gzip REQUIRED)
-  set(qolt2wpt_package_dir ${PROJECT_BINARY_DIR}/package-files)
-  add_custom_command(
-    OUTPUT ${qolt2wpt_package_dir}/qolt2wpt.1.gz
-    COMMAND ${CMAKE_COMMAND} -DGZIP=${QOLT2WPT_GZIP} -DINPUT=${PROJECT_SOURCE_DIR}/man/qolt2wpt.1
-            -DOUTPUT=${qolt2wpt_package_dir}/qolt2wpt.1.gz -P ${PROJECT_SOURCE_DIR}/cmake/gzip_file.cmake
-    DEPENDS man/qolt2wpt.1 cmake/gzip_file.cmake
-    COMMENT "Compressing the manual page"
-    VERBATIM)
+  foreach(page man/qolt2wpt.1:qolt2wpt.1.gz man/ja/qolt2wpt.1:ja/qolt2wpt.1.gz)
+    string(REPLACE ":" ";" page ${page})
+    list(GET page 0 source)
+    list(GET page 1 output)
+    add_custom_command(
+      OUTPUT ${qolt2wpt_package_dir}/${output}
+      COMMAND ${CMAKE_COMMAND} -DGZIP=${QOLT2WPT_GZIP} -DINPUT=${PROJECT_SOURCE_DIR}/${source}
+              -DOUTPUT=${qolt2wpt_package_dir}/${output} -P ${PROJECT_SOURCE_DIR}/cmake/gzip_file.cmake
+      DEPENDS ${source} cmake/gzip_file.cmake
+      COMMENT "Compressing the manual page ${source}"
+      VERBATIM)
+    list(APPEND qolt2wpt_package_files ${qolt2wpt_package_dir}/${output})
+  endforeach()
   add_custom_command(
     OUTPUT ${qolt2wpt_package_dir}/changelog.Debian.gz
     COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${PROJECT_SOURCE_DIR}/CHANGELOG.md -DPACKAGE=qolt2wpt
@@ -65,14 +94,22 @@ else()
     DEPENDS LICENSE cmake/debian_copyright.cmake
     COMMENT "Making the Debian copyright file from LICENSE"
     VERBATIM)
-  add_custom_target(package-files ALL DEPENDS
-    ${qolt2wpt_package_dir}/qolt2wpt.1.gz ${qolt2wpt_package_dir}/changelog.Debian.gz ${qolt2wpt_package_dir}/copyright)
+  list(APPEND qolt2wpt_package_files ${qolt2wpt_package_dir}/changelog.Debian.gz ${qolt2wpt_package_dir}/copyright)
 
   install(FILES ${qolt2wpt_package_dir}/qolt2wpt.1.gz DESTINATION share/man/man1)
-  install(FILES README.md ${qolt2wpt_package_dir}/copyright ${qolt2wpt_package_dir}/changelog.Debian.gz
+  install(FILES ${qolt2wpt_package_dir}/ja/qolt2wpt.1.gz DESTINATION share/man/ja/man1)
+  # The guides as they are in the repository (UTF-8, LF), under the names
+  # Debian gives a package's README and its translations.
+  install(FILES docs/guide.en.txt DESTINATION share/doc/qolt2wpt RENAME README)
+  install(FILES docs/guide.ja.txt DESTINATION share/doc/qolt2wpt RENAME README.ja)
+  install(FILES ${qolt2wpt_package_dir}/copyright ${qolt2wpt_package_dir}/changelog.Debian.gz
           DESTINATION share/doc/qolt2wpt)
+  install(FILES examples/tokyo.qOLT.txt examples/tokyo.wpt DESTINATION share/doc/qolt2wpt/examples)
+  # lintian's one objection, to the Shift_JIS of the sample, answered.
+  install(FILES cmake/lintian-overrides DESTINATION share/lintian/overrides RENAME qolt2wpt)
   set(CPACK_GENERATOR DEB)
 endif()
+add_custom_target(package-files ALL DEPENDS ${qolt2wpt_package_files})
 
 set(CPACK_PACKAGE_NAME qolt2wpt)
 set(CPACK_PACKAGE_VENDOR "qolt2wpt maintainers")
