@@ -134,5 +134,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # qolt2wpt_VERSION-1_ARCH.deb
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${QOLT2WPT_PACKAGE_RELEASE})
 # The libc and libstdc++ versions the binary needs, found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Stops the .deb where dpkg-shlibdeps is missing (see the file).
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_project_config.cmake)
 
 include(CPack)
