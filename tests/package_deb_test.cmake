@@ -1,0 +1,158 @@
+# Makes the .deb from this build into WORK_DIR and checks what a user gets:
+# exactly the expected files with their modes, a Depends field, the guides,
+# the manual pages and the sample as they are in the repository, and the
+# packaged program converting the packaged sample into the packaged result.
+# Usage: cmake -DCPACK=... -DCPACK_CONFIG=.../CPackConfig.cmake -DWORK_DIR=...
+#              -DSOURCE_DIR=... -DGZIP=... -P package_deb_test.cmake
+# Skipped (the test's output says "SKIPPED:") where dpkg-deb or
+# dpkg-shlibdeps is missing: no .deb is made there.
+cmake_minimum_required(VERSION 3.25)
+
+foreach(variable CPACK CPACK_CONFIG WORK_DIR SOURCE_DIR GZIP)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "package_deb_test.cmake needs -D${variable}=...")
+  endif()
+endforeach()
+
+find_program(DPKG_DEB dpkg-deb)
+find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
+foreach(program DPKG_DEB DPKG_SHLIBDEPS)
+  if(NOT ${program})
+    string(TOLOWER ${program} name)
+    string(REPLACE "_" "-" name ${name})
+    message("SKIPPED: no ${name} here, so no .deb can be made (install the Debian package "
+            "dpkg-dev, which brings dpkg-deb and dpkg-shlibdeps)")
+    return()
+  endif()
+endforeach()
+
+set(failures "")
+function(fail text)
+  set(failures "${failures}${text}\n" PARENT_SCOPE)
+endfunction()
+
+# Runs a command, stops with its messages when it fails.
+function(run output_variable)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    string(JOIN " " command ${ARGN})
+    message(FATAL_ERROR "${command} exited with status ${status}:\n${output}${errors}")
+  endif()
+  set(${output_variable} "${output}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+run(ignored ${CPACK} -G DEB --config ${CPACK_CONFIG} -B ${WORK_DIR})
+file(GLOB packages ${WORK_DIR}/*.deb)
+list(LENGTH packages count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "cpack made ${count} .deb files in ${WORK_DIR}, not one: ${packages}")
+endif()
+
+# Every entry with its mode, directories included: nothing more, nothing less.
+set(expected
+  "drwxr-xr-x ./usr/"
+  "drwxr-xr-x ./usr/bin/"
+  "-rwxr-xr-x ./usr/bin/qolt2wpt"
+  "drwxr-xr-x ./usr/share/"
+  "drwxr-xr-x ./usr/share/doc/"
+  "drwxr-xr-x ./usr/share/doc/qolt2wpt/"
+  "-rw-r--r-- ./usr/share/doc/qolt2wpt/README"
+  "-rw-r--r-- ./usr/share/doc/qolt2wpt/README.ja"
+  "-rw-r--r-- ./usr/share/doc/qolt2wpt/changelog.Debian.gz"
+  "-rw-r--r-- ./usr/share/doc/qolt2wpt/copyright"
+  "drwxr-xr-x ./usr/share/doc/qolt2wpt/examples/"
+  "-rw-r--r-- ./usr/share/doc/qolt2wpt/examples/tokyo.qOLT.txt"
+  "-rw-r--r-- ./usr/share/doc/qolt2wpt/examples/tokyo.wpt"
+  "drwxr-xr-x ./usr/share/lintian/"
+  "drwxr-xr-x ./usr/share/lintian/overrides/"
+  "-rw-r--r-- ./usr/share/lintian/overrides/qolt2wpt"
+  "drwxr-xr-x ./usr/share/man/"
+  "drwxr-xr-x ./usr/share/man/ja/"
+  "drwxr-xr-x ./usr/share/man/ja/man1/"
+  "-rw-r--r-- ./usr/share/man/ja/man1/qolt2wpt.1.gz"
+  "drwxr-xr-x ./usr/share/man/man1/"
+  "-rw-r--r-- ./usr/share/man/man1/qolt2wpt.1.gz")
+run(listing ${DPKG_DEB} --contents ${packages})
+string(REGEX REPLACE "\n$" "" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(entries "")
+foreach(line IN LISTS lines)
+  # "-rw-r--r-- root/root 1234 2026-01-01 00:00 ./usr/..."
+  if(NOT line MATCHES "^([^ ]+) [^ ]+ +[0-9]+ [^ ]+ [^ ]+ (\\./.*)$")
+    message(FATAL_ERROR "Unexpected line in dpkg-deb --contents: ${line}")
+  endif()
+  list(APPEND entries "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+endforeach()
+list(SORT entries)
+list(SORT expected)
+if(NOT entries STREQUAL expected)
+  set(missing ${expected})
+  list(REMOVE_ITEM missing ${entries})
+  set(unexpected ${entries})
+  list(REMOVE_ITEM unexpected ${expected})
+  foreach(list missing unexpected)
+    if(${list} STREQUAL "")
+      set(${list} "(none)")
+    endif()
+    string(REPLACE ";" "\n  " ${list} "${${list}}")
+  endforeach()
+  fail("The .deb's entries differ from the expected ones.\nMissing:\n  ${missing}\nUnexpected:\n  ${unexpected}")
+endif()
+
+# The libraries the program needs, found by dpkg-shlibdeps.
+run(depends ${DPKG_DEB} --field ${packages} Depends)
+string(STRIP "${depends}" depends)
+if(NOT depends MATCHES "(^|, )libc6 ")
+  fail("The .deb's Depends field does not name libc6: \"${depends}\"")
+endif()
+
+# The files as the repository has them: the guides in UTF-8 with LF line
+# ends, the manual pages once uncompressed, the sample byte for byte.
+set(root ${WORK_DIR}/root)
+run(ignored ${DPKG_DEB} --extract ${packages} ${root})
+set(doc ${root}/usr/share/doc/qolt2wpt)
+foreach(pair "docs/guide.en.txt:${doc}/README" "docs/guide.ja.txt:${doc}/README.ja"
+             "examples/tokyo.qOLT.txt:${doc}/examples/tokyo.qOLT.txt" "examples/tokyo.wpt:${doc}/examples/tokyo.wpt")
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 source)
+  list(GET pair 1 packaged)
+  if(EXISTS ${packaged})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE_DIR}/${source} ${packaged}
+                    RESULT_VARIABLE differs)
+    if(differs)
+      file(RELATIVE_PATH shown ${root} ${packaged})
+      fail("/${shown} differs from ${source}")
+    endif()
+  endif()
+endforeach()
+foreach(pair "man/qolt2wpt.1:usr/share/man/man1/qolt2wpt.1.gz" "man/ja/qolt2wpt.1:usr/share/man/ja/man1/qolt2wpt.1.gz")
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 source)
+  list(GET pair 1 packaged)
+  if(EXISTS ${root}/${packaged})
+    execute_process(COMMAND ${GZIP} -dc ${root}/${packaged} RESULT_VARIABLE status OUTPUT_VARIABLE page ERROR_QUIET)
+    file(READ ${SOURCE_DIR}/${source} expected_page)
+    if(NOT status EQUAL 0 OR NOT page STREQUAL expected_page)
+      fail("/${packaged} is not ${source} compressed")
+    endif()
+  endif()
+endforeach()
+
+# The packaged program, stripped as it is shipped, converts the packaged
+# sample into the packaged waypoint file.
+if(EXISTS ${root}/usr/bin/qolt2wpt AND EXISTS ${doc}/examples/tokyo.wpt)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -DTOOL=${root}/usr/bin/qolt2wpt -DINPUT=${doc}/examples/tokyo.qOLT.txt
+            -DEXPECTED=${doc}/examples/tokyo.wpt -DWORK_DIR=${WORK_DIR}/run
+            -P ${SOURCE_DIR}/cmake/run_example.cmake
+    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT status EQUAL 0)
+    fail("The packaged program does not convert the packaged sample into the packaged result:\n${output}")
+  endif()
+endif()
+
+if(NOT failures STREQUAL "")
+  message(FATAL_ERROR "${failures}")
+endif()
+message("${packages}: entries, Depends (${depends}) and files as expected")
