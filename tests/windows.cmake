@@ -162,3 +162,15 @@ set(FIXTURE WineServer)
 include([==[${CMAKE_CURRENT_SOURCE_DIR}/wine_end_to_end_tests.cmake]==])
 ")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/wine_end_to_end_tests_include.cmake)
+
+# The .zip made from this build, in a folder of its own (the package step of
+# the "mingw" workflow comes after the tests): exactly the expected entries,
+# the guides' byte order mark, UTF-8 and CR LF, CR LF in the licence and the
+# sample, and the .exe from the .zip converting the sample under Wine into
+# the shipped result.
+add_test(NAME Package.ZipHoldsExactlyTheUsersFiles
+         COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DCPACK_CONFIG=${PROJECT_BINARY_DIR}/CPackConfig.cmake
+                 -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/package_zip_test -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+                 -DVERSION=${PROJECT_VERSION} "-DWINE=${CMAKE_CROSSCOMPILING_EMULATOR}"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/package_zip_test.cmake)
+set_tests_properties(Package.ZipHoldsExactlyTheUsersFiles PROPERTIES FIXTURES_REQUIRED WineServer)
