@@ -1,5 +1,5 @@
 # What `cmake --install` puts where, and the packages CPack makes of it: a
-# .deb from a Linux build, a .zip from the Windows build (see README.md,
+# .deb from a Linux build, a .zip from the Windows build (see CONTRIBUTING.md,
 # "Packages").
 
 # The Debian revision of the package: 1 for the first package of a version.
