@@ -21,11 +21,14 @@ namespace qolt2wpt {
 constexpr std::size_t label_offset = 6;
 constexpr std::size_t coordinates_offset = 7;
 
+// The longest label: a line read holds at most 255 bytes, so its label, from
+// offset 6, has at most 249. Every label fits whole, and no waypoint record
+// carries a longer description.
+constexpr std::size_t label_max_length = line_capacity - label_offset;
+
 // The description carried by every waypoint record until the next Label line.
-// A line read holds at most 255 bytes, so its label, from offset 6, has at
-// most 249: every label fits whole.
 struct current_label {
-    char text[line_capacity - label_offset];
+    char text[label_max_length];
     std::size_t length;
 };
 

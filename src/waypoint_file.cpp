@@ -92,60 +92,37 @@ char* lay_out_short_field(char* out, const number_text& number, std::size_t widt
     copy_description(out + fixed_fields.size(), description);
 }
 
-// ---- In place, any record: numbers of any length. ----
+// ---- Every other record: a number longer than 16 bytes, or a record that
+// meets the end of the block. Laid out exactly, in a buffer that holds the
+// longest record, and put as one text, which the block output splits at the
+// block's end. ----
+
+// The longest record: both numbers as long as format_fixed7 writes them,
+// which is wider than either field, so no padding beside them; and the
+// longest description, a label.
+static_assert(fixed7_max_length >= latitude_width && fixed7_max_length >= longitude_width);
+constexpr std::size_t longest_record =
+    lead.size() + fixed7_max_length + between.size() + fixed7_max_length + fixed_fields.size() + label_max_length;
 
 char* copy_field(char* out, const number_text& number, std::size_t width) {
     std::memset(out, ' ', padding_for(number.length, width));
     return copy_bytes(out + padding_for(number.length, width), {number.text, number.length});
 }
 
-void lay_out_record(char* out, const number_text& latitude, const number_text& longitude,
-                    std::string_view description) {
-    out = copy_bytes(out, lead);
+// Kept out of line: it seldom runs.
+[[gnu::noinline]] void write_long_or_split_record(crlf_output& output, const number_text& latitude,
+                                                  const number_text& longitude, std::string_view description,
+                                                  std::size_t length) {
+    assert(length <= longest_record);
+    char record[longest_record + 1];  // and the LF
+    char* out = copy_bytes(record, lead);
     out = copy_field(out, latitude, latitude_width);
     out = copy_bytes(out, between);
     out = copy_field(out, longitude, longitude_width);
     out = copy_bytes(out, fixed_fields);
-    copy_bytes(out, description);
-}
-
-// ---- Piece by piece, where the record meets the end of the block. ----
-
-void put_field(crlf_output& output, const number_text& number, std::size_t width) {
-    constexpr std::string_view spaces = "           ";  // the widest padding: 11 columns
-    put_text(output, spaces.substr(0, padding_for(number.length, width)));
-    put_text(output, {number.text, number.length});
-}
-
-// Every record but one with short numbers laid out in place: longer
-// numbers, and records that meet the end of the block, which are laid out
-// first and put as one text, which splits it at the block's end (piece by
-// piece when even that does not fit). Kept out of line: it seldom runs.
-[[gnu::noinline]] void write_other_record(crlf_output& output, const number_text& latitude,
-                                          const number_text& longitude, std::string_view description,
-                                          std::size_t length) {
-    const bool short_numbers = latitude.length <= short_text && longitude.length <= short_text;
-    if (!short_numbers) {
-        if (char* out = reserve_line(output, length)) {
-            lay_out_record(out, latitude, longitude, description);
-            end_reserved_line(output, length);
-            return;
-        }
-    }
-    char record[lead.size() + 2 * short_text + between.size() + fixed_fields_piece.size() + 256];
-    if (short_numbers && length + 1 <= sizeof record - (fixed_fields_piece.size() - fixed_fields.size())) {
-        lay_out_short_record(record, latitude, longitude, description);
-        record[length] = '\n';
-        put_text(output, {record, length + 1});
-        return;
-    }
-    put_text(output, lead);
-    put_field(output, latitude, latitude_width);
-    put_text(output, between);
-    put_field(output, longitude, longitude_width);
-    put_text(output, fixed_fields);
-    put_text(output, description);
-    put_text(output, "\n");
+    out = copy_bytes(out, description);
+    *out = '\n';
+    put_text(output, {record, length + 1});
 }
 
 }  // namespace
@@ -169,7 +146,7 @@ void write_waypoint_record(crlf_output& output, double latitude, double longitud
 
 void write_waypoint_record_texts(crlf_output& output, const number_text& latitude, const number_text& longitude,
                                  std::string_view description) noexcept {
-    assert(description.find('\n') == std::string_view::npos);
+    assert(description.find('\n') == std::string_view::npos && description.size() <= label_max_length);
     const std::size_t length = lead.size() + padding_for(latitude.length, latitude_width) + latitude.length +
                                between.size() + padding_for(longitude.length, longitude_width) + longitude.length +
                                fixed_fields.size() + description.size();
@@ -181,7 +158,7 @@ void write_waypoint_record_texts(crlf_output& output, const number_text& latitud
             return;
         }
     }
-    write_other_record(output, latitude, longitude, description, length);
+    write_long_or_split_record(output, latitude, longitude, description, length);
 }
 
 }  // namespace qolt2wpt

@@ -10,13 +10,14 @@
 // A record is "W  _      N" + latitude (right-aligned in 10 columns) + " E" +
 // longitude (right-aligned in 11 columns) + " 01-JAN-00 00:00:00     0 " +
 // description + LF. A number text longer than its field is written whole and
-// moves the rest of the record to the right; a record has no length limit.
+// moves the rest of the record to the right.
 #pragma once
 
 #include <string_view>
 
 #include "crlf_output.hpp"
 #include "fixed_format.hpp"
+#include "point_list.hpp"
 
 namespace qolt2wpt {
 
@@ -31,8 +32,9 @@ void write_column_header(crlf_output& output) noexcept;
 // Numbers as format_fixed7 writes them, padded on the left with spaces to 10
 // (latitude) and 11 (longitude) columns. The description is written byte for
 // byte; an empty one leaves the record ending in "0 " before the line end.
-// Precondition: the description holds no LF (a label never does: a line's
-// only LF is its last byte, which the label leaves out).
+// Precondition: the description is at most label_max_length bytes and holds
+// no LF, as a label (a line's only LF is its last byte, which the label
+// leaves out).
 void write_waypoint_record(crlf_output& output, double latitude, double longitude,
                            std::string_view description) noexcept;
 

@@ -4,6 +4,11 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "memory_io.hpp"
+#include "point_list.hpp"
 
 namespace qolt2wpt {
 namespace {
@@ -57,11 +62,28 @@ TEST(WaypointFile, RecordLayout) {
     }
 }
 
-TEST(WaypointFile, RecordOfAnyLengthIsWrittenWhole) {
-    // Far beyond a 200-byte line: 310-digit numbers, and labels up to the
-    // longest a line can carry and beyond, with numbers of both sizes (a
-    // record of short numbers that outgrows the block's end has a way of
-    // its own).
+// The writes that carry `text` through the block output: 4096 bytes each, the
+// last one fewer, every LF then written as CR LF.
+std::vector<std::string> writes_in_blocks(std::string_view text) {
+    std::vector<std::string> writes;
+    for (std::size_t at = 0; at < text.size(); at += output_block_size) {
+        std::string block;
+        for (const char byte : text.substr(at, output_block_size)) {
+            if (byte == '\n') block += '\r';
+            block += byte;
+        }
+        writes.push_back(block);
+    }
+    return writes;
+}
+
+TEST(WaypointFile, RecordOfAnyLengthIsWrittenWholeAnywhereInTheBlock) {
+    // The longest records: 310-digit numbers and the longest label a line can
+    // carry. Each record, and one of short numbers, starts anywhere from where
+    // it still fits in the first 4096-byte block to past that block's end, so
+    // that it is laid out in place, put across the two blocks, or starts the
+    // second: the file is the bytes in order, written in blocks of 4096
+    // before the LFs became CR LFs.
     // 1e308 is stored as 1000000000000000010979...; its 17 significant
     // digits are 1 and zeros, and every later digit is written as 0.
     const std::string big = "1" + std::string(308, '0') + ".0000000";
@@ -73,11 +95,22 @@ TEST(WaypointFile, RecordOfAnyLengthIsWrittenWhole) {
         {35.5, -9.25, "35.5000000 E -9.2500000"},
     };
     for (const auto& c : cases) {
-        for (const std::size_t label_length : {249u, 256u, 5000u}) {
+        for (const std::size_t label_length : {std::size_t{0}, std::size_t{248}, label_max_length}) {
             const std::string label(label_length, 'L');
-            const std::string record =
-                written_bytes([&](crlf_output& o) { write_waypoint_record(o, c.latitude, c.longitude, label); });
-            EXPECT_EQ(record, "W  _      N" + c.fields + " 01-JAN-00 00:00:00     0 " + label + "\r\n");
+            const std::string record = "W  _      N" + c.fields + " 01-JAN-00 00:00:00     0 " + label + "\n";
+            for (std::size_t before = output_block_size - record.size() - 8; before <= output_block_size + 1;
+                 ++before) {
+                // Text ahead of the record, with an LF that becomes CR LF.
+                const std::string ahead = "\n" + std::string(before - 1, 'x');
+                testing_support::memory_sink sink;
+                crlf_output output;
+                start_crlf_output(output, testing_support::write_to_memory, &sink);
+                put_text(output, ahead);
+                write_waypoint_record(output, c.latitude, c.longitude, label);
+                ASSERT_TRUE(flush_output(output));
+                ASSERT_EQ(sink.writes, writes_in_blocks(ahead + record))
+                    << label_length << "-byte label after " << before << " bytes";
+            }
         }
     }
 }
