@@ -90,18 +90,29 @@ separators find_separators(const char* bytes) noexcept {
 
 namespace {
 
+// Returns the line's length, its LF included, when it is a common Data line
+// and its record was written; 0 otherwise.
+// Why a line taken here gives what the general path gives:
+//   - read_line would deliver it whole as one line: its LF comes within 48
+//     bytes, and it holds no Ctrl-Z and no lone CR (a CR LF becomes the LF);
+//   - it is a Data line ("Data" at offset 0, before any NUL) and no Label
+//     line (its bytes from offset 4 on cannot spell "Label");
+//   - read_coordinates finds the same two tokens: the latitude from offset 7
+//     (which holds no comma) up to the comma, the longitude after it (which
+//     holds no ")") up to the ")", and parse_coordinate stops at either;
+//   - each token's text is format_fixed7(parse_coordinate(token)), through
+//     the coordinate-text shortcut where it answers;
+//   - the record goes out through write_waypoint_record_texts, the writer
+//     of the general path, so the output block sees the same bytes.
 // Pointer-safety invariants:
 //   1. Only the 48 bytes at `line` are read; the caller guarantees them.
 //   2. Every position taken from the masks is below 48 before the byte
 //      there is read: the comma at most 44, the ")" at most 46, the LF at
 //      most 47, so the line taken lies within them.
-// Returns the line's length, its LF included, when it is a common Data line
-// and its record was written; 0 otherwise.
 // Flattened: the coordinate-text shortcut and the record writer, defined in
 // other files, are inlined here by the link-time optimiser (the rare paths
 // they call are kept out of line), which spares two calls per line and lets
-// the two numbers and the record share registers: about 14% fewer
-// instructions per line and 5-9% less time.
+// the two numbers and the record share registers.
 [[gnu::flatten]] std::size_t convert_line_at(const char* line, crlf_output& output, std::string_view description) {
     if (std::memcmp(line, "Data", 4) != 0) return 0;
     if (special_bytes[byte_of(line[4])] || special_bytes[byte_of(line[5])] || special_bytes[byte_of(line[6])]) {

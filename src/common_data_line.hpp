@@ -13,18 +13,8 @@
 // writer.
 //
 // The shortcut gives exactly what the general path gives for such a line:
-//   - read_line would deliver it whole as one line: its LF comes within 48
-//     bytes, and it holds no Ctrl-Z and no lone CR (a CR LF becomes the LF);
-//   - it is a Data line ("Data" at offset 0, before any NUL) and no Label
-//     line (its bytes from offset 4 on cannot spell "Label");
-//   - read_coordinates finds the same two tokens: the latitude from offset 7
-//     (which holds no comma) up to the comma, the longitude after it (which
-//     holds no ")") up to the ")", and parse_coordinate stops at either;
-//   - each token's text is format_fixed7(parse_coordinate(token)), through
-//     the coordinate-text shortcut where it answers;
-//   - the record goes out through write_waypoint_record_texts, the writer
-//     of the general path, so the output block sees the same bytes.
-// A test runs streams through both paths and compares every write.
+// the same bytes in the same write calls. A test runs streams through both
+// paths and compares every write.
 #pragma once
 
 #include <cstddef>

@@ -37,9 +37,16 @@ static_assert(std::endian::native == std::endian::little, "the word path needs a
 // double precision.
 static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must not use extended precision");
 
+// The short form's limits. The argument beside tie_rounds_up holds for up to
+// 15 significant digits and for |X| < 10^8, where eps < 5 * 10^-8 still
+// holds; the 4 integer digits are a limit of the code, which is all a
+// coordinate needs (3, up to 180) and keeps the sign, the integer digits and
+// the point in one 8-byte word, and the field within two 8-byte stores.
 constexpr std::size_t max_integer_digits = 4;
-// The bound of the exactness argument in coordinate_text.hpp.
 constexpr std::size_t max_significant_digits = 15;
+// The longest field: a sign, the integer digits and a carry digit, the point
+// and seven decimals.
+static_assert(coordinate_text_max_length == 1 + max_integer_digits + 1 + 1 + 7);
 constexpr std::size_t word_path_shortest = 8;  // both words are loaded from the text
 constexpr std::size_t word_path_longest = 16;  // ... and hold all of it
 
@@ -118,10 +125,56 @@ constexpr std::uint64_t eight_digit_value(std::uint64_t values) {
     return ((values & 0x0000FFFF0000FFFFu) * ((std::uint64_t{10000} << 32) + 1)) >> 32;
 }
 
+// Why the text's digits decide the result, with no double in between. Let X
+// be the exact value of a text of the short form, n <= 15 its significant
+// digits, k <= 15 its decimals, e = floor(log10 |X|) <= 3 (X = 0 aside: it
+// reads as a zero, written "0.0000000"). The text is a multiple of
+// 10^-k = 10^(e+1-n) >= 10^(e-14).
+//   1. x = parse_coordinate(text) is the double nearest X: an exact tie
+//      between two doubles below 2^14 is an odd multiple of 2^-40 or of a
+//      smaller power of two, which has 40 or more decimals; X has at most 15.
+//      So |x - X| <= 2^-53 |X| < 2^-53 * 10^(e+1) < 1.12 * 10^(e-15).
+//   2. Stage 1 of format_fixed7 rounds x to 17 significant digits, a unit of
+//      10^(e-16), or at most 10^(e-15) when x has crossed into the next decade:
+//      |x17 - x| <= 0.5 * 10^(e-15), hence |x17 - X| < 1.62 * 10^(e-15) =: eps,
+//      and eps <= 1.62 * 10^-12.
+//   3. Stage 2 looks only at the 8th decimal of x17, which is below 5 exactly
+//      when x17 lies less than 5 * 10^-8 above a multiple of 10^-7: every x17
+//      in [T - 5 * 10^-8, T + 5 * 10^-8) gives T, for each multiple T of 10^-7
+//      (on the magnitude; the sign comes last).
+//   4. Write |X| = T + r, T its first seven decimals, 0 <= r < 10^-7. The
+//      boundaries of stage 2 near X are T - 5 * 10^-8, T + 5 * 10^-8 and
+//      T + 15 * 10^-8.
+//      - r = 0 (k <= 7, or only zeros from the 8th decimal on): X lies
+//        5 * 10^-8 > eps from either boundary, and the result is T: the
+//        text's digits, padded with zeros.
+//      - Otherwise k >= 8, and X and the boundaries are multiples of 10^-k.
+//        Unless r = 5 * 10^-8 exactly, X lies at least
+//        min(10^-k, 5 * 10^-8) = 10^-k >= 10^(e-14) > 6 * eps from every
+//        boundary, so x17 falls on the same side of each as X: the result is
+//        T when r < 5 * 10^-8 (the 8th decimal is below 5), T + 10^-7 when
+//        r > 5 * 10^-8 (above 5, or 5 followed by a non-zero digit). The unit
+//        added carries through 9s, into a new integer digit if need be:
+//        "9.999999951" gives "10.0000000", "9999.99999996" "10000.0000000".
+//      - r = 5 * 10^-8 exactly (the decimals from the 8th on a 5, then only
+//        zeros or nothing), one 8-decimal text in ten: X is itself a
+//        boundary, and the result turns on whether x17 >= X, on the side of
+//        X the nearest double lies and on how stage 1 rounds it: 35.42793485
+//        gives "35.4279349", 35.22542575 "35.2254257". X is a multiple of
+//        stage 1's unit u = 10^(e-16), which rounds half up, so x17 >= X
+//        exactly when x >= X - u/2, and an integer test settles that with
+//        x = M / 10^8 (M < 10^12 < 2^53) from one division: both operands
+//        are exact, the quotient is rounded once, and never from a tie
+//        (step 1). That is tie_rounds_up.
+//   The sign: x is zero exactly when X is (a non-zero X is at least 10^-15,
+//   far above the subnormals), so "-" is written when the text has a minus
+//   sign and a non-zero digit, even when the value rounds to zero
+//   ("-0.00000004" gives "-0.0000000"); "-0.0" gives "0.0000000".
+
 // Whether an exact tie at the 8th decimal, the value X = M / 10^8, rounds up
-// in the general path (coordinate_text.hpp, step 4): whether the 17 digits
-// of the nearest double x reach X, that is, x >= X - u/2, with u = 10^(e-16)
-// the unit of the 17th digit and 10^e <= X < 10^(e+1).
+// in the general path (step 4 above): whether the 17 digits of the nearest
+// double x reach X, that is, x >= X - u/2, with u = 10^(e-16) the unit of the
+// 17th digit and 10^e <= X < 10^(e+1).
 // Limits: M ends in 5, 5 <= M < 10^12 (so -8 <= e <= 3).
 // Out of line, as the byte path: rare, and kept out of the common line's
 // flattened path (common_data_line.cpp).
@@ -145,7 +198,8 @@ constexpr std::uint64_t eight_digit_value(std::uint64_t values) {
     // (Never equal: a power of 5 does not divide a power of 2.) Both tests
     // are made and combined without a branch (for D >= 0 the second one's
     // product wraps and means nothing, the first decides): which one decides
-    // is a coin toss, and a branch on it was mispredicted every other tie.
+    // changes from tie to tie at random, so a branch on it would go either
+    // way.
     const int exponent = q - 9 + e;
     assert(exponent >= 33 && exponent <= 62);
     const bool above = difference >= 0;
