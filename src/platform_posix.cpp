@@ -122,8 +122,10 @@ bool platform_write_all(platform_file file, const unsigned char* bytes, std::siz
 }
 
 bool platform_close(platform_file file) noexcept {
-    // POSIX leaves the descriptor closed even when close reports EINTR, so it
-    // is never retried; any error means the last writes may be lost.
+    // After close fails with EINTR, POSIX leaves the descriptor's state
+    // unspecified; Linux has closed it, and a retry could close a descriptor
+    // that another thread has just been given. So it is never retried. Any
+    // error means the last writes may be lost.
     return ::close(descriptor_of(file)) == 0;
 }
 

@@ -45,8 +45,8 @@ bool prepare_output(HANDLE handle, bool existed, platform_file keep) {
     if (GetFileType(handle) != FILE_TYPE_DISK) return true;
     BY_HANDLE_FILE_INFORMATION opened{};
     if (!GetFileInformationByHandle(handle, &opened) || is_same_file(opened, keep)) return false;
-    // CREATE_ALWAYS refuses an existing hidden or system file with
-    // ERROR_ACCESS_DENIED; so does this open, as it always has.
+    // CREATE_ALWAYS, the open a C runtime's "w" mode makes, refuses an
+    // existing hidden or system file with ERROR_ACCESS_DENIED; so does this one.
     if (existed && (opened.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0) return false;
     return SetEndOfFile(handle) != 0;
 }
