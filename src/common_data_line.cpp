@@ -13,12 +13,11 @@
 #include "coordinate_text.hpp"
 #include "fixed_format.hpp"
 #include "number_text.hpp"
+#include "point_list.hpp"
 #include "waypoint_file.hpp"
 
 namespace qolt2wpt {
 namespace {
-
-constexpr std::size_t coordinates_offset = 7;
 
 // The byte of a char, 0 to 255, for a table index.
 constexpr unsigned char byte_of(char c) { return static_cast<unsigned char>(c); }
@@ -42,7 +41,7 @@ unsigned first_bit_from(std::uint64_t mask, unsigned from) {
 // The field text of a token the coordinate-text shortcut declines: by the
 // general path's two steps for a token of number bytes; false for a token
 // with any other byte or none, which makes the line no common one.
-[[gnu::noinline]] bool format_other_token(const char* begin, const char* end, number_text& out) {
+[[gnu::noinline]] bool format_declined_token(const char* begin, const char* end, field_text& out) {
     if (begin == end || !std::all_of(begin, end, is_number_byte)) return false;
     out.length = format_fixed7(parse_coordinate({begin, static_cast<std::size_t>(end - begin)}), out.text);
     return true;
@@ -51,9 +50,9 @@ unsigned first_bit_from(std::uint64_t mask, unsigned from) {
 // The field text of one coordinate token: the text's own digits where the
 // coordinate-text shortcut answers, which it does only for number bytes.
 // Inlined, and the rare rest kept out of line: it runs twice a line.
-[[gnu::always_inline]] inline bool format_token(const char* begin, const char* end, number_text& out) {
+[[gnu::always_inline]] inline bool format_token(const char* begin, const char* end, field_text& out) {
     out.length = format_coordinate_text(begin, end, out.text);
-    return out.length != 0 || format_other_token(begin, end, out);
+    return out.length != 0 || format_declined_token(begin, end, out);
 }
 
 #if defined(__SSE2__)
@@ -129,8 +128,8 @@ namespace {
     const unsigned line_feed = parenthesis + 1 + (line[parenthesis + 1] == '\r');
     if (line_feed >= common_line_window || line[line_feed] != '\n') return 0;
 
-    number_text latitude;
-    number_text longitude;
+    field_text latitude;
+    field_text longitude;
     if (!format_token(line + coordinates_offset, line + comma, latitude) ||
         !format_token(line + comma + 1, line + parenthesis, longitude)) {
         return 0;

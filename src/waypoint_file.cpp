@@ -74,15 +74,15 @@ void copy_description(char* out, std::string_view description) {
 // number in two copies of 8 bytes, its first and its last, which overlap
 // for fewer than 16: each reads exactly what one store of the formatting
 // wrote, so the processor forwards it instead of waiting for the stores.
-char* lay_out_short_field(char* out, const number_text& number, std::size_t width) {
+char* lay_out_short_field(char* out, const field_text& number, std::size_t width) {
     out += padding_for(number.length, width);
     std::memcpy(out, number.text, 8);
     std::memcpy(out + number.length - 8, number.text + number.length - 8, 8);
     return out + number.length;
 }
 
-[[gnu::always_inline]] inline void lay_out_short_record(char* out, const number_text& latitude,
-                                                        const number_text& longitude, std::string_view description) {
+[[gnu::always_inline]] inline void lay_out_short_record(char* out, const field_text& latitude,
+                                                        const field_text& longitude, std::string_view description) {
     assert(latitude.length >= 9 && longitude.length >= 9);  // "0.0000000" is the shortest
     std::memcpy(out, lead_and_spaces.data(), lead_and_spaces.size());
     out = lay_out_short_field(out + lead.size(), latitude, latitude_width);
@@ -104,14 +104,14 @@ static_assert(fixed7_max_length >= latitude_width && fixed7_max_length >= longit
 constexpr std::size_t longest_record =
     lead.size() + fixed7_max_length + between.size() + fixed7_max_length + fixed_fields.size() + label_max_length;
 
-char* copy_field(char* out, const number_text& number, std::size_t width) {
+char* copy_field(char* out, const field_text& number, std::size_t width) {
     std::memset(out, ' ', padding_for(number.length, width));
     return copy_bytes(out + padding_for(number.length, width), {number.text, number.length});
 }
 
 // Kept out of line: it seldom runs.
-[[gnu::noinline]] void write_long_or_split_record(crlf_output& output, const number_text& latitude,
-                                                  const number_text& longitude, std::string_view description,
+[[gnu::noinline]] void write_long_or_split_record(crlf_output& output, const field_text& latitude,
+                                                  const field_text& longitude, std::string_view description,
                                                   std::size_t length) {
     assert(length <= longest_record);
     char record[longest_record + 1];  // and the LF
@@ -137,14 +137,14 @@ void write_column_header(crlf_output& output) noexcept { put_text(output, column
 
 void write_waypoint_record(crlf_output& output, double latitude, double longitude,
                            std::string_view description) noexcept {
-    number_text latitude_text;
+    field_text latitude_text;
     latitude_text.length = format_fixed7(latitude, latitude_text.text);
-    number_text longitude_text;
+    field_text longitude_text;
     longitude_text.length = format_fixed7(longitude, longitude_text.text);
     write_waypoint_record_texts(output, latitude_text, longitude_text, description);
 }
 
-void write_waypoint_record_texts(crlf_output& output, const number_text& latitude, const number_text& longitude,
+void write_waypoint_record_texts(crlf_output& output, const field_text& latitude, const field_text& longitude,
                                  std::string_view description) noexcept {
     assert(description.find('\n') == std::string_view::npos && description.size() <= label_max_length);
     const std::size_t length = lead.size() + padding_for(latitude.length, latitude_width) + latitude.length +

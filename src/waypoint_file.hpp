@@ -38,16 +38,16 @@ void write_column_header(crlf_output& output) noexcept;
 void write_waypoint_record(crlf_output& output, double latitude, double longitude,
                            std::string_view description) noexcept;
 
-// A coordinate's text as format_fixed7 writes it, in a buffer that holds
-// the longest one.
-struct number_text {
+// The text of a record's coordinate field, as format_fixed7 writes it and
+// before its padding, in a buffer that holds the longest one.
+struct field_text {
     char text[fixed7_max_length];
     std::size_t length;
 };
 
 // The same record from the two numbers' texts, for a caller that has them
 // already.
-void write_waypoint_record_texts(crlf_output& output, const number_text& latitude, const number_text& longitude,
+void write_waypoint_record_texts(crlf_output& output, const field_text& latitude, const field_text& longitude,
                                  std::string_view description) noexcept;
 
 }  // namespace qolt2wpt
