@@ -9,10 +9,11 @@
 
 namespace qolt2wpt {
 
-// The largest value ever built is a midpoint's odd 54-bit mantissa times
-// 5^1075 (the deepest subnormal midpoint lies at 2^-1075), about 2551 bits,
-// or a decimal text of up to 768 significant digits (2552 bits) to compare
-// with it. 84 limbs of 32 bits hold 2688 bits.
+// The largest values the number rule builds are a midpoint's odd 54-bit
+// mantissa times 5^1075 (the deepest subnormal midpoint lies at 2^-1075),
+// about 2551 bits, and the 800 decimal digits it keeps of a text, about 2658
+// bits; number_text.cpp asserts that they fit. 84 limbs of 32 bits hold 2688
+// bits.
 constexpr std::size_t big_integer_limbs = 84;
 
 struct big_integer {

@@ -171,18 +171,41 @@ constexpr std::uint64_t eight_digit_value(std::uint64_t values) {
 //   sign and a non-zero digit, even when the value rounds to zero
 //   ("-0.00000004" gives "-0.0000000"); "-0.0" gives "0.0000000".
 
+// The bounds of a tie's arithmetic, from the short form's limits. A tie is
+// X = M / 10^8 with M ending in 5 and below 10^(8 + max_integer_digits), so
+// 5 * 10^-8 <= X < 10^4: its decade e is from -8 to 3, and its double x,
+// m * 2^-q with 2^52 <= m < 2^53, has q from 39 (x < 10^4 < 2^14) to 77
+// (x > 2^-25, as 10^8 / 5 < 2^25).
+constexpr int tie_lowest_decade = -8;
+constexpr int tie_lowest_q =
+    double_fraction_bits + 1 - std::bit_width(power_of_ten(static_cast<int>(max_integer_digits)));
+constexpr int tie_highest_q = double_fraction_bits + std::bit_width(power_of_ten(8) / 5);
+static_assert(tie_lowest_q == 39 && tie_highest_q == 77);
+
+// The shift of the half-unit test in tie_rounds_up, for x = m * 2^-q and
+// X's decade e, which is that of x's binade or the next.
+constexpr int half_unit_shift(int q, int e) { return q - 9 + e; }
+// It never falls as q grows (a step of q lowers the binade's decade by at
+// most one), so over every tie it lies between its values at the ends of q's
+// range: a defined shift of a word.
+static_assert(half_unit_shift(tie_lowest_q, floor_log10_of_power_of_2(double_fraction_bits - tie_lowest_q)) >= 0);
+static_assert(half_unit_shift(tie_highest_q, floor_log10_of_power_of_2(double_fraction_bits - tie_highest_q) + 1) < 64);
+// The product on the other side of that test, |D| * 5^(8-e) with
+// |D| <= 5 * 10^7, fits a word too.
+static_assert(50000000 <= ~std::uint64_t{0} / power_of_five(8 - tie_lowest_decade));
+
 // Whether an exact tie at the 8th decimal, the value X = M / 10^8, rounds up
 // in the general path (step 4 above): whether the 17 digits of the nearest
 // double x reach X, that is, x >= X - u/2, with u = 10^(e-16) the unit of the
 // 17th digit and 10^e <= X < 10^(e+1).
-// Limits: M ends in 5, 5 <= M < 10^12 (so -8 <= e <= 3).
 // Out of line, as the byte path: rare, and kept out of the common line's
 // flattened path (common_data_line.cpp).
 [[gnu::noinline]] bool tie_rounds_up(std::uint64_t hundred_millionths) {
+    assert(hundred_millionths % 10 == 5 && hundred_millionths < power_of_ten(8 + static_cast<int>(max_integer_digits)));
     // x in one division: both operands are exact (M < 2^53), the quotient is
     // rounded once, and never from a tie between two doubles (step 1).
     const double nearest = static_cast<double>(hundred_millionths) / 1e8;
-    const binary_double split = split_double(nearest);  // x = m * 2^-q, 39 <= q <= 77
+    const binary_double split = split_double(nearest);  // x = m * 2^-q
     const int q = -split.exponent;
     // X and x share their decade (X lies 4 * 10^-8 or more from any power of
     // ten, x within 10^-11 of X), which is that of x's binade or the next.
@@ -193,17 +216,14 @@ constexpr std::uint64_t eight_digit_value(std::uint64_t values) {
     const std::uint64_t scaled = q < 64 ? hundred_millionths << q : 0;
     const auto difference = static_cast<std::int64_t>(split.mantissa * 100000000u - scaled);
     // x >= X (D >= 0) rounds up. Below X, x >= X - u/2
-    // <=> D * 10^(9-e) >= -5 * 2^q <=> -D * 5^(8-e) <= 2^(q-9+e),
-    // below 2^26 * 5^16 < 2^64 on the left, 2^33 to 2^62 on the right.
-    // (Never equal: a power of 5 does not divide a power of 2.) Both tests
-    // are made and combined without a branch (for D >= 0 the second one's
-    // product wraps and means nothing, the first decides): which one decides
-    // changes from tie to tie at random, so a branch on it would go either
-    // way.
-    const int exponent = q - 9 + e;
-    assert(exponent >= 33 && exponent <= 62);
+    // <=> D * 10^(9-e) >= -5 * 2^q <=> -D * 5^(8-e) <= 2^(q-9+e), both sides
+    // within a word (asserted above). (Never equal: a power of 5 does not
+    // divide a power of 2.) Both tests are made and combined without a branch
+    // (for D >= 0 the second one's product wraps and means nothing, the first
+    // decides): which one decides changes from tie to tie at random, so a
+    // branch on it would go either way.
     const bool above = difference >= 0;
-    const std::uint64_t bound = std::uint64_t{1} << exponent;
+    const std::uint64_t bound = std::uint64_t{1} << half_unit_shift(q, e);
     const bool within_half_unit = static_cast<std::uint64_t>(-difference) * power_of_five(8 - e) <= bound;
     return above | within_half_unit;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 namespace qolt2wpt {
@@ -54,7 +55,12 @@ constexpr binary_double split_double(double value) noexcept {
 // floor(log10(2^e)), the decimal exponent of a power of two, without
 // floating point: 78913 / 2^18 is log10(2) to within 3e-7, close enough that
 // the product is never off by a whole unit for |e| <= 1650 (a test checks
-// every such e against exact powers).
-constexpr int floor_log10_of_power_of_2(int e) noexcept { return (e * 78913) >> 18; }
+// every such e against exact powers), which covers the binades of every
+// double. The range is asserted, in constant expressions too.
+constexpr int floor_log10_of_power_of_2_limit = 1650;
+constexpr int floor_log10_of_power_of_2(int e) noexcept {
+    assert(e >= -floor_log10_of_power_of_2_limit && e <= floor_log10_of_power_of_2_limit);
+    return (e * 78913) >> 18;
+}
 
 }  // namespace qolt2wpt

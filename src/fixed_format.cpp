@@ -93,6 +93,16 @@ void round_half_up_to_7_decimals(exact_digits& d) {
 // -61 <= e <= -24. Zero, subnormals and infinities lie outside.
 constexpr double fast_range_low = 0x1p-9;
 constexpr double fast_range_high = 0x1p29;
+// q from the range's ends: 2^-9 is 2^52 * 2^-61, and the values below
+// 2^29 = 2^52 * 2^-23 have q of 24 or more; so the shifts by q, q - 1 and
+// 64 - q stay within a word.
+constexpr int fast_lowest_q = 1 - split_double(fast_range_high).exponent;
+constexpr int fast_highest_q = -split_double(fast_range_low).exponent;
+static_assert(fast_lowest_q == 24 && fast_highest_q == 61);
+// s, the decimals kept, from 8 in the top binade to 19 in the lowest: every
+// power of ten it takes is in the table.
+static_assert(significant_digits - 1 - floor_log10_of_power_of_2(double_fraction_bits - fast_lowest_q) == 8);
+static_assert(significant_digits - 1 - floor_log10_of_power_of_2(double_fraction_bits - fast_highest_q) == 19);
 
 // The magnitude in units of 10^-7 (ten-millionths) after both rounding
 // stages, or false when it lies outside the fast range.
@@ -100,7 +110,7 @@ bool round_in_ten_millionths(double magnitude, std::uint64_t& ten_millionths) {
     if (!(magnitude >= fast_range_low && magnitude < fast_range_high)) return false;
     const binary_double split = split_double(magnitude);
     const int q = -split.exponent;  // magnitude = m * 2^-q
-    assert(q >= 24 && q <= 61 && split.mantissa >> double_fraction_bits == 1);
+    assert(q >= fast_lowest_q && q <= fast_highest_q && split.mantissa >> double_fraction_bits == 1);
 
     // The decimal exponent of 2^(e + 52), the binade's lowest value: that of
     // the magnitude, or one less.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -26,13 +27,16 @@ static_assert(tens[19] == 10000000000000000000u && fives[27] == 7450580596923828
 }  // namespace integer_powers_detail
 
 // 10^exponent, for 0 <= exponent <= 19. The exponents are ints, as the
-// arithmetic on them takes them below zero on the way.
+// arithmetic on them takes them below zero on the way. The range is
+// asserted, in constant expressions too.
 constexpr std::uint64_t power_of_ten(int exponent) noexcept {
+    assert(exponent >= 0 && static_cast<std::size_t>(exponent) < integer_powers_detail::tens.size());
     return integer_powers_detail::tens[static_cast<std::size_t>(exponent)];
 }
 
-// 5^exponent, for 0 <= exponent <= 27.
+// 5^exponent, for 0 <= exponent <= 27, asserted as power_of_ten's.
 constexpr std::uint64_t power_of_five(int exponent) noexcept {
+    assert(exponent >= 0 && static_cast<std::size_t>(exponent) < integer_powers_detail::fives.size());
     return integer_powers_detail::fives[static_cast<std::size_t>(exponent)];
 }
 

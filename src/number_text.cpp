@@ -1,5 +1,6 @@
 #include "number_text.hpp"
 
+#include <cassert>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -150,8 +151,27 @@ binary_midpoint midpoint_below(double value) {
     return {2 * split.mantissa - 1, split.exponent - 1};
 }
 
+// Bits enough for 10^n and for 5^n: 10^3 < 2^10 and 5^3 < 2^7.
+constexpr std::size_t bits_for_power_of_10(std::size_t n) { return 10 * ((n + 2) / 3); }
+constexpr std::size_t bits_for_power_of_5(std::size_t n) { return 7 * ((n + 2) / 3); }
+constexpr std::size_t big_integer_bits = 32 * big_integer_limbs;
+// The numbers the midpoint test builds all fit a big_integer, so none ever
+// overflows (which would make the test say "no tie" whatever the value):
+//   - the kept digits, below 10^kept_digits;
+static_assert(bits_for_power_of_10(decimal_value::kept_digits) <= big_integer_bits);
+//   - a midpoint below 1: its odd mantissa, below 2^54, times 5 to the
+//     power of its decimals, at most 1075 (the midpoint below the smallest
+//     subnormal is 2^-1075);
+static_assert(double_fraction_bits + 2 + bits_for_power_of_5(1 - double_smallest_exponent) <= big_integer_bits);
+//   - a value of 1 or more, below 10^decimal_exponent_surely_infinite (a
+//     larger one is infinite before the test), and a midpoint of 1 or more,
+//     at most 2^1024.
+static_assert(bits_for_power_of_10(decimal_exponent_surely_infinite) <= big_integer_bits);
+
 // True when the decimal value is exactly the midpoint below `value`.
+// Precondition: the value lies below 10^decimal_exponent_surely_infinite.
 bool is_midpoint_below(const decimal_value& decimal, double value) {
+    assert(decimal.exponent + static_cast<std::int64_t>(decimal.count) <= decimal_exponent_surely_infinite);
     if (decimal.truncated || value == 0) return false;
     const binary_midpoint midpoint = midpoint_below(value);
     // Cheap necessary conditions first; most texts fail them.
@@ -171,6 +191,7 @@ bool is_midpoint_below(const decimal_value& decimal, double value) {
         multiply_by_power_of_10(left, static_cast<unsigned>(decimal.exponent));
         multiply_by_power_of_2(right, static_cast<unsigned>(midpoint.exponent));
     }
+    assert(!left.overflowed && !right.overflowed);
     return big_integers_equal(left, right);
 }
 
