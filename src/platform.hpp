@@ -47,6 +47,15 @@ std::ptrdiff_t platform_read(platform_file file, unsigned char* buffer, std::siz
 // reports an error or accepts no byte.
 bool platform_write_all(platform_file file, const unsigned char* bytes, std::size_t length) noexcept;
 
+// platform_read and platform_write_all as the byte helpers take them
+// (byte_io.hpp): `source` and `sink` point to a platform_file.
+inline std::ptrdiff_t read_from_platform_file(void* source, unsigned char* buffer, std::size_t capacity) noexcept {
+    return platform_read(*static_cast<platform_file*>(source), buffer, capacity);
+}
+inline bool write_to_platform_file(void* sink, const unsigned char* bytes, std::size_t length) noexcept {
+    return platform_write_all(*static_cast<platform_file*>(sink), bytes, length);
+}
+
 // Closes the file. Returns false when the system reports a failure.
 bool platform_close(platform_file file) noexcept;
 
@@ -55,14 +64,5 @@ platform_file platform_standard_output() noexcept;
 
 // True when the file is an interactive terminal (a console on Windows).
 bool platform_is_terminal(platform_file file) noexcept;
-
-}  // namespace qolt2wpt
-
-namespace qolt2wpt {
-
-// Adapters for the byte helpers, which take plain function pointers:
-// `source` and `sink` point to a platform_file.
-std::ptrdiff_t read_from_platform_file(void* source, unsigned char* buffer, std::size_t capacity) noexcept;
-bool write_to_platform_file(void* sink, const unsigned char* bytes, std::size_t length) noexcept;
 
 }  // namespace qolt2wpt
