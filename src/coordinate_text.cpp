@@ -62,16 +62,10 @@ std::uint64_t load_word(const char* bytes) {
     return word;
 }
 
-// The bytes of a word in the reverse order.
-constexpr std::uint64_t reverse_bytes(std::uint64_t x) {
-#if defined(__GNUC__)
-    return __builtin_bswap64(x);
-#else
-    x = ((x & 0x00FF00FF00FF00FFu) << 8) | ((x >> 8) & 0x00FF00FF00FF00FFu);
-    x = ((x & 0x0000FFFF0000FFFFu) << 16) | ((x >> 16) & 0x0000FFFF0000FFFFu);
-    return (x << 32) | (x >> 32);
-#endif
-}
+// The bytes of a word in the reverse order, in one instruction. Every
+// compiler the tool is built with (GCC and Clang, MinGW-w64 among them) has
+// the builtin.
+constexpr std::uint64_t reverse_bytes(std::uint64_t x) { return __builtin_bswap64(x); }
 
 // 0x80 in each byte of the word that is no digit '0' to '9', 0 in each
 // digit before the first byte from 0x80 up (a digit after one may be marked
