@@ -213,9 +213,10 @@ double nearest_double_toward_zero_on_tie(const decimal_value& decimal) {
     char text[decimal_value::kept_digits + 1 + 32];
     const char* text_end = write_plain_text(decimal, text);
     double result = 0;
-    const auto [ptr, ec] = std::from_chars(text, text_end, result);
-    (void)ptr;
-    if (ec == std::errc::result_out_of_range) {
+    // The text is a number whole, so only its range can fail.
+    const std::errc error = std::from_chars(text, text_end, result).ec;
+    assert(error == std::errc{} || error == std::errc::result_out_of_range);
+    if (error == std::errc::result_out_of_range) {
         // from_chars leaves the result alone when it rounds to 0 or overflows.
         result = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
