@@ -199,6 +199,8 @@ TEST(Differential, ExactMidpointsGoTowardZeroAndAHairAboveAway) {
     // rest spread over all exponents: as a tie it must read as the double,
     // a hair above as the next one up. Forms and signs are picked at random.
     // A quarter of the family's count: the texts run to a thousand digits.
+    // The midpoint's digits, worked out without GMP for the Windows suite's
+    // tables, are checked against GMP's exact midpoint first.
     using namespace testing_reference;
     std::mt19937_64 random(20240611);
     auto pick = [&random](std::uint64_t low, std::uint64_t high) {
@@ -210,6 +212,12 @@ TEST(Differential, ExactMidpointsGoTowardZeroAndAHairAboveAway) {
         const double lower = std::bit_cast<double>(bits);
         const double upper = std::nextafter(lower, infinity);
         const decimal_text midpoint = midpoint_above(lower);
+        if (exact_decimal(midpoint.digits, midpoint.exponent) != exact_midpoint_above(lower)) {
+            ++failures;
+            ADD_FAILURE() << "the midpoint above " << describe(lower) << " is not " << midpoint.digits << "e"
+                          << midpoint.exponent;
+            continue;
+        }
         const bool negative = pick(0, 1) == 1;
         const std::string tie = with_sign(negative, tie_form(midpoint, static_cast<int>(pick(0, tie_forms - 1))));
         const std::string above = with_sign(negative, above_form(midpoint, static_cast<int>(pick(0, above_forms - 1))));

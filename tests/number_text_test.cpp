@@ -15,7 +15,9 @@
 
 // The texts here are chosen one by one for the rule's edges; the seeded
 // random families (texts over the whole range, random exact midpoints) are
-// in differential_test.cpp with the others.
+// in differential_test.cpp with the others. Nothing here needs GMP, so the
+// Windows suite runs these tables too, against the Windows build's own
+// from_chars.
 
 namespace qolt2wpt {
 namespace {

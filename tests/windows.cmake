@@ -27,6 +27,7 @@ endif()
 
 # Unit tests built for Windows.
 set(qolt2wpt_windows_tests
+  number_text_test
   fixed_format_test
   line_reader_test
   crlf_output_test
@@ -40,17 +41,17 @@ set(qolt2wpt_windows_tests
   platform_windows_test
   version_resource_test
 )
-# Tests that run in the Linux builds only: number_text_test,
-# differential_test, coordinate_text_test, big_integer_test and
-# double_layout_test take GMP's exact arithmetic as their reference, and
-# Debian has no GMP built for Windows (the Windows build's numbers are still
-# checked by fixed_format_test and byte for byte by the end-to-end tests);
+# Tests that run in the Linux builds only: differential_test,
+# coordinate_text_test, big_integer_test and double_layout_test take GMP's
+# exact arithmetic as their reference, and Debian has no GMP built for
+# Windows (the Windows build's own number rule and formatting are checked by
+# the tables of number_text_test, whose exact ties are computed without GMP,
+# and of fixed_format_test, and byte for byte by the end-to-end tests);
 # end_to_end_test is a Linux program, which the Windows suite runs against
 # the .exe (below); fault_injection_test is a Linux program too, and
 # runs only the tool built next to it (it measures the tool's memory and
 # kills it with signals, both Linux process matters).
 set(qolt2wpt_linux_only_tests
-  number_text_test
   differential_test
   coordinate_text_test
   big_integer_test

@@ -1,9 +1,10 @@
 #include "midpoint_text.hpp"
 
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "double_layout.hpp"
-#include "exact_reference.hpp"
 
 namespace qolt2wpt::testing_reference {
 namespace {
@@ -20,6 +21,35 @@ std::string positional_extended(const decimal_text& d, std::size_t zeros, bool h
     return s + std::string(zeros, '0') + (hair ? "1" : "");
 }
 
+// The decimal digits of odd * base^count, exactly: a few lines of long
+// multiplication rather than a big-number library, so that the Windows build,
+// which has none, tests its ties too. The product is kept in limbs of nine
+// decimal digits, least significant first, and multiplied by as many factors
+// of `base` at a time as keep each step within 64 bits: a limb below 10^9
+// times a factor of at most 2^32, plus a carry below 2^33.
+std::string decimal_product(std::uint64_t odd, std::uint64_t base, int count) {
+    constexpr std::uint64_t limb_base = 1000000000;
+    std::vector<std::uint64_t> limbs;
+    for (; odd != 0; odd /= limb_base) limbs.push_back(odd % limb_base);
+    while (count > 0) {
+        std::uint64_t factor = 1;
+        for (; count > 0 && factor * base <= std::uint64_t{1} << 32; --count) factor *= base;
+        std::uint64_t carry = 0;
+        for (std::uint64_t& limb : limbs) {
+            const std::uint64_t product = limb * factor + carry;
+            limb = product % limb_base;
+            carry = product / limb_base;
+        }
+        for (; carry != 0; carry /= limb_base) limbs.push_back(carry % limb_base);
+    }
+    std::string digits = std::to_string(limbs.back());
+    for (auto limb = limbs.rbegin() + 1; limb != limbs.rend(); ++limb) {
+        const std::string nine = std::to_string(*limb);
+        digits += std::string(9 - nine.size(), '0') + nine;
+    }
+    return digits;
+}
+
 }  // namespace
 
 // With the double written as m * 2^e, the next one up is (m + 1) * 2^e, even
@@ -28,10 +58,10 @@ std::string positional_extended(const decimal_text& d, std::size_t zeros, bool h
 decimal_text midpoint_above(double lower) {
     const binary_double split = split_double(lower);
     const int e = split.exponent - 1;
-    const mpz_class odd = mpz_class(static_cast<unsigned long>(2 * split.mantissa + 1));
-    if (e >= 0) return {mpz_class(odd * power(2, static_cast<unsigned long>(e))).get_str(), 0};
+    const std::uint64_t odd = 2 * split.mantissa + 1;
+    if (e >= 0) return {decimal_product(odd, 2, e), 0};
     // odd * 2^e = odd * 5^-e / 10^-e
-    return {mpz_class(odd * power(5, static_cast<unsigned long>(-e))).get_str(), e};
+    return {decimal_product(odd, 5, -e), e};
 }
 
 std::string positional(const decimal_text& d) {

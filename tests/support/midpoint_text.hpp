@@ -1,6 +1,8 @@
 // Decimal texts of the exact midpoints between neighbouring doubles, in the
 // many forms the number rule accepts, for the tests of its exact ties: a tie
-// must go toward zero, and a text a hair above it away from zero.
+// must go toward zero, and a text a hair above it away from zero. Computed
+// without GMP, so that the Windows build's number rule meets them too; the
+// differential test checks them against GMP's exact midpoints.
 #pragma once
 
 #include <string>
