@@ -8,23 +8,20 @@
 // a pseudo-terminal, /dev/full or symbolic links; EndToEndWindowsCodePage932
 // runs only when QOLT2WPT_WINDOWS_ANSI_CODE_PAGE says the tool runs on a
 // Windows with code page 932, as the Windows suite does.
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -40,9 +37,6 @@ using namespace qolt2wpt::testing_support;
 const std::string one_point = "Label Gate\nData = 1,2)\n";
 const std::string one_point_lines =
     column_header + "W  _      N 1.0000000 E  2.0000000 01-JAN-00 00:00:00     0 Gate\r\n";
-
-// Generous: a hung tool fails the test instead of stalling the run.
-constexpr auto time_limit = std::chrono::seconds(30);
 
 const char* tool_command_override() {
     const char* command = std::getenv("QOLT2WPT_TOOL_COMMAND");
@@ -62,21 +56,6 @@ std::vector<std::string> tool_command() {
     return words;
 }
 
-// An unnamed scratch file for the tool's standard input or output, closed
-// when the run is over.
-class scratch_file {
-public:
-    explicit scratch_file(std::string_view bytes = "") : fd_(scratch_descriptor(bytes)) {}
-    ~scratch_file() { ::close(fd_); }
-    scratch_file(const scratch_file&) = delete;
-    scratch_file& operator=(const scratch_file&) = delete;
-    int fd() const { return fd_; }
-    std::string contents() const { return descriptor_contents(fd_); }
-
-private:
-    int fd_;
-};
-
 std::string read_fixture(std::string_view name) {
     const fs::path path = fs::path(QOLT2WPT_FIXTURE_DIR) / name;
     const std::optional<std::string> bytes = read_bytes(path);
@@ -84,86 +63,20 @@ std::string read_fixture(std::string_view name) {
     return *bytes;
 }
 
-// argv for execvp; `words` must outlive it.
-std::vector<char*> exec_arguments(std::vector<std::string>& words) {
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    return argv;
-}
-
-// The exit status of `pid` (0-255), or -1 when it was killed by a signal or
-// did not end within the time limit.
-int wait_for_exit(pid_t pid) {
-    const auto deadline = std::chrono::steady_clock::now() + time_limit;
-    int status = 0;
-    for (;;) {
-        const pid_t result = ::waitpid(pid, &status, WNOHANG);
-        if (result == pid) break;
-        if (result < 0 && errno != EINTR) {
-            ADD_FAILURE() << "waitpid failed";
-            return -1;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            ADD_FAILURE() << "the tool did not exit in time and was killed";
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    ADD_FAILURE() << "the tool was ended by signal " << WTERMSIG(status);
-    return -1;
-}
-
 struct tool_run {
-    int exit_status;
+    int exit_status;      // as tool_process::wait gives it
     std::string console;  // everything written to standard output
 };
-
-// Where the tool's standard output goes.
-enum class console_output {
-    file,                 // a scratch file, read back after the run
-    pipe_without_reader,  // a pipe whose reader has gone: every write fails
-};
-
-// The child's signal dispositions as a shell gives them: an ignored SIGPIPE
-// or SIGXFSZ would be inherited through exec and hide whether the tool
-// copes with them itself.
-void restore_default_signals() {
-    std::signal(SIGPIPE, SIG_DFL);
-    std::signal(SIGXFSZ, SIG_DFL);
-}
 
 // Runs the tool in `dir` with `typed` as its standard input; its standard
 // output is not a terminal.
 tool_run run_tool(const fs::path& dir, std::string_view typed, console_output console = console_output::file) {
-    scratch_file input(typed);
-    scratch_file output;
-    int output_fd = output.fd();
-    int pipe_ends[2] = {-1, -1};
-    if (console == console_output::pipe_without_reader) {
-        if (::pipe(pipe_ends) != 0) throw fs::filesystem_error("pipe", std::error_code(errno, std::generic_category()));
-        ::close(pipe_ends[0]);
-        output_fd = pipe_ends[1];
-    }
-    std::vector<std::string> words = tool_command();
-    const std::vector<char*> argv = exec_arguments(words);
-    const std::string dir_name = dir.string();
-    const pid_t pid = ::fork();
-    if (pid < 0) throw fs::filesystem_error("fork", std::error_code(errno, std::generic_category()));
-    if (pid == 0) {
-        restore_default_signals();
-        if (::chdir(dir_name.c_str()) == 0 && ::dup2(input.fd(), STDIN_FILENO) >= 0 &&
-            ::dup2(output_fd, STDOUT_FILENO) >= 0) {
-            ::execvp(argv[0], argv.data());
-        }
-        ::_exit(127);  // could not be started, as a shell reports it
-    }
-    if (pipe_ends[1] >= 0) ::close(pipe_ends[1]);
-    const int status = wait_for_exit(pid);
-    return {status, output.contents()};
+    tool_setup setup;
+    setup.typed = typed;
+    setup.console = console;
+    tool_process tool(tool_command(), dir, setup);
+    const int status = tool.wait();
+    return {status, tool.console()};
 }
 
 // Appends empty CR LF lines (and one "x" line for an odd gap) until `text`
@@ -420,9 +333,10 @@ TEST(EndToEndPosixOnly, BothNamesLeadingToOneDeviceStillConvert) {
 }
 
 // Reads from the terminal's master side until `wanted` bytes have arrived,
-// the tool's side has closed, or the time limit has passed.
+// the tool's side has closed, or 30 seconds have passed: a generous limit,
+// so that a tool that shows nothing fails the test instead of stalling it.
 std::string read_terminal(int master, std::size_t wanted) {
-    const auto deadline = std::chrono::steady_clock::now() + time_limit;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     std::string bytes;
     while (bytes.size() < wanted) {
         const auto left =
@@ -462,21 +376,11 @@ TEST(EndToEndPosixOnly, ShowsPromptBeforeReadingFromTerminal) {
     settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     ASSERT_EQ(::tcsetattr(slave, TCSANOW, &settings), 0);
 
-    std::vector<std::string> words = tool_command();
-    const std::vector<char*> argv = exec_arguments(words);
-    const std::string dir_name = dir.path().string();
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::close(master);
-        ::setsid();
-        if (::ioctl(slave, TIOCSCTTY, 0) == 0 && ::dup2(slave, STDIN_FILENO) >= 0 &&
-            ::dup2(slave, STDOUT_FILENO) >= 0 && ::dup2(slave, STDERR_FILENO) >= 0 && ::chdir(dir_name.c_str()) == 0) {
-            ::close(slave);
-            ::execvp(argv[0], argv.data());
-        }
-        ::_exit(127);  // could not be started, as a shell reports it
-    }
+    // The tool gets the slave side alone.
+    ASSERT_EQ(::fcntl(master, F_SETFD, FD_CLOEXEC), 0);
+    tool_setup setup;
+    setup.terminal = slave;
+    tool_process tool(tool_command(), dir.path(), setup);
     ::close(slave);
 
     const std::string shown = read_terminal(master, banner.size() + prompt.size());
@@ -489,7 +393,7 @@ TEST(EndToEndPosixOnly, ShowsPromptBeforeReadingFromTerminal) {
     const std::string shown_after = read_terminal(master, 1 << 16);
     ::close(master);
 
-    EXPECT_EQ(wait_for_exit(pid), 0);
+    EXPECT_EQ(tool.wait(), 0);
     EXPECT_EQ(shown_after, "");
     EXPECT_EQ(read_bytes(dir.path() / "typed.wpt"), title_header("typed") + one_point_lines);
 }

@@ -6,18 +6,13 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,201 +28,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qolt2wpt::testing_support;
 
-// What standard input the tool gets.
-enum class standard_input {
-    typed,                        // a file holding the typed bytes
-    closed,                       // no descriptor 0 at all
-    directory,                    // a folder, whose reads fail
-    nonblocking_pipe_typed_late,  // an O_NONBLOCK pipe, typed into by type_late()
-};
-
-// How the tool is started, beyond its working directory.
-struct tool_setup {
-    std::string typed;
-    standard_input input = standard_input::typed;
-    std::optional<rlim_t> file_size_limit;       // RLIMIT_FSIZE, in bytes
-    std::vector<std::string> extra_environment;  // "NAME=value" entries
-    // Standard output an O_NONBLOCK pipe, read by read_console_late(),
-    // instead of a scratch file.
-    bool console_nonblocking_pipe = false;
-};
-
-// The environment of this process with `extra` added.
-std::vector<std::string> environment_with(const std::vector<std::string>& extra) {
-    std::vector<std::string> entries;
-    for (char** entry = environ; *entry != nullptr; ++entry) entries.emplace_back(*entry);
-    entries.insert(entries.end(), extra.begin(), extra.end());
-    return entries;
+// The tool built next to this test, started in `dir`.
+tool_process start_tool(const fs::path& dir, const tool_setup& setup) {
+    return tool_process({QOLT2WPT_TOOL_PATH}, dir, setup);
 }
-
-// The tool started in `dir`; its console output goes to a scratch file.
-class tool_process {
-public:
-    tool_process(const fs::path& dir, std::string_view typed, standard_input kind = standard_input::typed)
-        : tool_process(dir, tool_setup{std::string(typed), kind, std::nullopt, {}}) {}
-
-    tool_process(const fs::path& dir, const tool_setup& setup) : output_(scratch_descriptor("")) {
-        // The test writes into pipes the tool may have left: a failed write,
-        // not the end of the test.
-        std::signal(SIGPIPE, SIG_IGN);
-        int console = output_;
-        if (setup.console_nonblocking_pipe) {
-            int ends[2];
-            if (::pipe(ends) != 0) throw fs::filesystem_error("pipe", std::error_code(errno, std::generic_category()));
-            ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
-            console_reader_ = ends[0];
-            console = ends[1];
-        }
-        int input = -1;
-        switch (setup.input) {
-            case standard_input::typed:
-                input = scratch_descriptor(setup.typed);
-                break;
-            case standard_input::closed:
-                break;
-            case standard_input::directory:
-                input = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-                break;
-            case standard_input::nonblocking_pipe_typed_late: {
-                int ends[2];
-                if (::pipe(ends) != 0)
-                    throw fs::filesystem_error("pipe", std::error_code(errno, std::generic_category()));
-                ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
-                input = ends[0];
-                typing_ = ends[1];
-                break;
-            }
-        }
-        std::vector<std::string> environment = environment_with(setup.extra_environment);
-        std::vector<char*> envp;
-        for (std::string& entry : environment) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        const std::string dir_name = dir.string();
-        pid_ = ::fork();
-        if (pid_ < 0) throw fs::filesystem_error("fork", std::error_code(errno, std::generic_category()));
-        if (pid_ == 0) {
-            // The dispositions a shell gives: an ignored SIGPIPE or SIGXFSZ
-            // would pass through exec and hide whether the tool copes itself.
-            std::signal(SIGPIPE, SIG_DFL);
-            std::signal(SIGXFSZ, SIG_DFL);
-            if (typing_ >= 0) ::close(typing_);
-            if (console_reader_ >= 0) ::close(console_reader_);
-            bool ready = ::chdir(dir_name.c_str()) == 0 && ::dup2(console, STDOUT_FILENO) >= 0 &&
-                         (input < 0 ? ::close(STDIN_FILENO) == 0 : ::dup2(input, STDIN_FILENO) >= 0);
-            if (ready && setup.file_size_limit) {
-                const rlimit limit{*setup.file_size_limit, *setup.file_size_limit};
-                ready = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-            }
-            if (ready) {
-                char* const argv[] = {const_cast<char*>(QOLT2WPT_TOOL_PATH), nullptr};
-                ::execve(QOLT2WPT_TOOL_PATH, argv, envp.data());
-            }
-            ::_exit(127);
-        }
-        if (input >= 0) ::close(input);
-        if (console != output_) ::close(console);
-    }
-    ~tool_process() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (typing_ >= 0) ::close(typing_);
-        if (console_reader_ >= 0) ::close(console_reader_);
-        ::close(output_);
-    }
-    tool_process(const tool_process&) = delete;
-    tool_process& operator=(const tool_process&) = delete;
-
-    pid_t pid() const { return pid_; }
-
-    // Waits for the end; the exit status (0-255), 128 + the signal after a
-    // signal, or -1 when the time ran out. The generous limit only keeps a
-    // hung tool from stalling the run.
-    int wait(std::chrono::seconds limit = std::chrono::seconds(120)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        rusage usage{};
-        for (;;) {
-            const pid_t result = ::wait4(pid_, &status, WNOHANG, &usage);
-            if (result == pid_) break;
-            if (result < 0 && errno != EINTR) {
-                ADD_FAILURE() << "wait4 failed";
-                return -1;
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "the tool did not end in time and was killed";
-                return -1;
-            }
-            sample_memory();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        pid_ = -1;
-        peak_rss_kib_ = usage.ru_maxrss;
-        // As a shell reports it: 128 + the signal that ended the tool.
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-    void kill() {
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the tool ended before it was killed";
-    }
-
-    // For standard_input::nonblocking_pipe_typed_late: types `text` into the
-    // pipe, then closes it, as a user who types the name and then Ctrl-D.
-    void type_late(std::string_view text) {
-        EXPECT_EQ(::write(typing_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-        ::close(typing_);
-        typing_ = -1;
-    }
-
-    // For console_nonblocking_pipe: everything the tool writes to standard
-    // output, read until it closes the pipe.
-    std::string read_console_late() {
-        std::string bytes;
-        char buffer[4096];
-        ssize_t count;
-        while ((count = ::read(console_reader_, buffer, sizeof buffer)) != 0) {
-            if (count < 0 && errno == EINTR) continue;
-            if (count < 0) break;
-            bytes.append(buffer, static_cast<std::size_t>(count));
-        }
-        return bytes;
-    }
-
-    std::string console() const { return descriptor_contents(output_); }
-    // The tool's own peak, from VmHWM while it ran; wait4's figure also
-    // counts the test's pages the child held between fork and exec.
-    long peak_rss_kib() const { return peak_hwm_kib_ > 0 ? peak_hwm_kib_ : peak_rss_kib_; }
-    void print_memory(const char* what) const {
-        std::printf("%s: peak RSS %ld KiB (VmHWM sampled while running), %ld KiB (wait4, includes the fork)\n", what,
-                    peak_hwm_kib_, peak_rss_kib_);
-    }
-
-private:
-    int output_;
-    int typing_ = -1;          // the write end of the pipe typed into late
-    int console_reader_ = -1;  // the read end of a standard output pipe
-    pid_t pid_ = -1;
-    long peak_rss_kib_ = 0;
-    long peak_hwm_kib_ = 0;
-
-    // Samples VmHWM once; nothing when the process has ended or not exec'd yet.
-    void sample_memory() {
-        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-        std::string line;
-        bool is_tool = false;
-        long hwm = 0;
-        while (std::getline(status, line)) {
-            if (line.rfind("Name:", 0) == 0) is_tool = line.find("qolt2wpt") != std::string::npos;
-            if (line.rfind("VmHWM:", 0) == 0) hwm = std::atol(line.c_str() + 6);
-        }
-        if (is_tool) peak_hwm_kib_ = std::max(peak_hwm_kib_, hwm);
-    }
-};
+tool_process start_tool(const fs::path& dir, std::string_view typed, standard_input input = standard_input::typed) {
+    return start_tool(dir, tool_setup{std::string(typed), input, std::nullopt, {}});
+}
 
 // A point list of about `size` bytes: a label every 40 records, numbers of
 // many shapes, LF and CR LF line ends.
@@ -257,7 +64,7 @@ std::size_t count_lf(std::string_view bytes) {
 std::string complete_output(const std::string& point_list, const std::string& base_name) {
     temp_dir dir;
     write_bytes(dir.path() / (base_name + ".qOLT.txt"), point_list);
-    tool_process tool(dir.path(), base_name + "\n");
+    tool_process tool = start_tool(dir.path(), base_name + "\n");
     EXPECT_EQ(tool.wait(), 0);
     return read_bytes(dir.path() / (base_name + ".wpt")).value_or("");
 }
@@ -281,7 +88,7 @@ TEST(FaultInjection, FullDiskGivesStatus255AndLeavesInputUntouched) {
         fs::create_symlink("/dev/full", dir.path() / "full.wpt");
         const std::vector<std::string> tree_before = list_tree(dir.path());
 
-        tool_process tool(dir.path(), "full\n");
+        tool_process tool = start_tool(dir.path(), "full\n");
         EXPECT_EQ(tool.wait(), 255);
         EXPECT_EQ(tool.console(), banner + prompt);
         EXPECT_EQ(read_bytes(dir.path() / "full.qOLT.txt"), c.point_list);
@@ -312,7 +119,7 @@ TEST(FaultInjection, NamesLeadingNowhereGiveStatus1AndMessage) {
         for (const auto& [name, target] : c.links) fs::create_symlink(target, dir.path() / name);
         const std::vector<std::string> tree_before = list_tree(dir.path());
 
-        tool_process tool(dir.path(), "p\n");
+        tool_process tool = start_tool(dir.path(), "p\n");
         EXPECT_EQ(tool.wait(), 1);
         EXPECT_EQ(tool.console(), banner + prompt + open_failure(c.unopened_file));
         EXPECT_EQ(list_tree(dir.path()), tree_before);
@@ -331,7 +138,7 @@ TEST(FaultInjection, UnreadableStandardInputGivesStatus1AndCreatesNothing) {
         write_bytes(dir.path() / ".qOLT.txt", "Label A\nData = 1,2)\n");
         const std::vector<std::string> tree_before = list_tree(dir.path());
 
-        tool_process tool(dir.path(), "", kind);
+        tool_process tool = start_tool(dir.path(), "", kind);
         EXPECT_EQ(tool.wait(), 1);
         EXPECT_EQ(tool.console(), banner + prompt);
         EXPECT_EQ(list_tree(dir.path()), tree_before);
@@ -359,7 +166,7 @@ TEST(FaultInjection, TenMegabyteLineConvertsAs255BytePieces) {
     temp_dir dir;
     write_bytes(dir.path() / "long.qOLT.txt", point_list);
 
-    tool_process tool(dir.path(), "long\n");
+    tool_process tool = start_tool(dir.path(), "long\n");
     EXPECT_EQ(tool.wait(), 0);
     EXPECT_EQ(tool.console(), banner + prompt);
     const std::optional<std::string> output = read_bytes(dir.path() / "long.wpt");
@@ -403,7 +210,7 @@ TEST(FaultInjection, SparseInputPast4GiBConvertsInConstantMemory) {
     }
     ASSERT_GT(fs::file_size(input), four_gib);
 
-    tool_process tool(dir.path(), "huge\n");
+    tool_process tool = start_tool(dir.path(), "huge\n");
     EXPECT_EQ(tool.wait(std::chrono::seconds(600)), 0);
     EXPECT_EQ(tool.console(), banner + prompt);
     EXPECT_EQ(read_bytes(dir.path() / "huge.wpt"), title_header("huge") + column_header +
@@ -420,18 +227,17 @@ TEST(FaultInjection, KilledRunLeavesWholeBlocksOfTheFullOutput) {
     // waits for the rest of a large list, half-way through its conversion.
     // What it wrote must be a prefix of the full output made of whole
     // 4096-byte blocks (counted before CR LF).
-    std::signal(SIGPIPE, SIG_IGN);
     const std::string point_list = generated_point_list(6 * 1024 * 1024);
 
     temp_dir complete_dir;
     write_bytes(complete_dir.path() / "cut.qOLT.txt", point_list);
-    tool_process complete(complete_dir.path(), "cut\n");
+    tool_process complete = start_tool(complete_dir.path(), "cut\n");
     ASSERT_EQ(complete.wait(), 0);
     const std::string full_output = read_bytes(complete_dir.path() / "cut.wpt").value_or("");
 
     temp_dir dir;
     ASSERT_EQ(::mkfifo((dir.path() / "cut.qOLT.txt").c_str(), 0600), 0);
-    tool_process tool(dir.path(), "cut\n");
+    tool_process tool = start_tool(dir.path(), "cut\n");
     // Opening blocks until the tool opens the other end.
     const int feed = ::open((dir.path() / "cut.qOLT.txt").c_str(), O_WRONLY);
     ASSERT_GE(feed, 0);
@@ -448,7 +254,7 @@ TEST(FaultInjection, KilledRunLeavesWholeBlocksOfTheFullOutput) {
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    tool.kill();
+    EXPECT_TRUE(tool.kill()) << "the tool ended before it was killed";
     ::close(feed);
 
     const std::string written = read_bytes(output_path).value_or("");
@@ -468,7 +274,7 @@ TEST(FaultInjection, WaypointFifoWhoseReaderLeavesGivesStatus255) {
     write_bytes(dir.path() / "fifo.qOLT.txt", point_list);
     ASSERT_EQ(::mkfifo((dir.path() / "fifo.wpt").c_str(), 0600), 0);
 
-    tool_process tool(dir.path(), "fifo\n");
+    tool_process tool = start_tool(dir.path(), "fifo\n");
     // Opening blocks until the tool opens the other end.
     const int reader = ::open((dir.path() / "fifo.wpt").c_str(), O_RDONLY);
     ASSERT_GE(reader, 0);
@@ -496,7 +302,7 @@ TEST(FaultInjection, FileSizeLimitGivesStatus255) {
     temp_dir dir;
     write_bytes(dir.path() / "limit.qOLT.txt", point_list);
 
-    tool_process tool(dir.path(), tool_setup{"limit\n", standard_input::typed, limit, {}});
+    tool_process tool = start_tool(dir.path(), tool_setup{"limit\n", standard_input::typed, limit, {}});
 
     EXPECT_EQ(tool.wait(), 255);
     EXPECT_EQ(tool.console(), banner + prompt);
@@ -514,9 +320,10 @@ TEST(FaultInjection, NonBlockingConsoleIsWaitedOn) {
         SCOPED_TRACE("the name is typed half a second after the prompt");
         temp_dir dir;
         write_bytes(dir.path() / "late.qOLT.txt", "Label A\nData = 1,2)\n");
-        tool_process tool(dir.path(), tool_setup{"", standard_input::nonblocking_pipe_typed_late, std::nullopt, {}});
+        tool_process tool =
+            start_tool(dir.path(), tool_setup{"", standard_input::nonblocking_pipe_typed_late, std::nullopt, {}});
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        tool.type_late("late\n");
+        EXPECT_TRUE(tool.type_late("late\n"));
         EXPECT_EQ(tool.wait(), 0);
         EXPECT_EQ(tool.console(), banner + prompt);
         EXPECT_EQ(read_bytes(dir.path() / "late.wpt"),
@@ -528,8 +335,8 @@ TEST(FaultInjection, NonBlockingConsoleIsWaitedOn) {
         const std::string name(100000, 'n');
         temp_dir dir;
         tool_setup setup{name + "\n", standard_input::typed, std::nullopt, {}};
-        setup.console_nonblocking_pipe = true;
-        tool_process tool(dir.path(), setup);
+        setup.console = console_output::nonblocking_pipe;
+        tool_process tool = start_tool(dir.path(), setup);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_EQ(tool.read_console_late(), banner + prompt + open_failure(name + ".qOLT.txt"));
         EXPECT_EQ(tool.wait(), 1);
@@ -558,7 +365,7 @@ TEST(FaultInjection, FailedCloseOfTheWaypointFileGivesStatus255) {
                                {std::string("LD_PRELOAD=") + QOLT2WPT_CLOSE_FAILURE_PRELOAD,
                                 std::string("QOLT2WPT_FAIL_CLOSE_SUFFIX=") + c.failing_suffix}};
 
-        tool_process tool(dir.path(), setup);
+        tool_process tool = start_tool(dir.path(), setup);
 
         EXPECT_EQ(tool.wait(), c.exit_status);
         EXPECT_EQ(tool.console(), banner + prompt);

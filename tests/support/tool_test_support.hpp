@@ -1,9 +1,13 @@
-// What the tests that run the built tool share: the console texts and
-// waypoint lines it writes, scratch directories and files, and reading and
-// writing whole files byte for byte. Linux only: the Windows suite runs these
-// tests as Linux programs against the .exe.
+// What the tests that run the built tool share: the launcher that starts it,
+// the console texts and waypoint lines it writes, scratch directories and
+// files, and reading and writing whole files byte for byte. Linux only: the
+// Windows suite runs these tests as Linux programs against the .exe.
 #pragma once
 
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -76,5 +80,86 @@ int scratch_descriptor(std::string_view bytes);
 // Everything in the file behind `fd`, read from offset 0 whatever its position,
 // so the tool's console output can be read after it has written it.
 std::string descriptor_contents(int fd);
+
+// What the tool's standard input is.
+enum class standard_input {
+    typed,                        // a scratch file holding tool_setup::typed
+    closed,                       // no descriptor 0 at all
+    directory,                    // the working directory, whose reads fail
+    nonblocking_pipe_typed_late,  // an O_NONBLOCK pipe, typed into by type_late()
+};
+
+// Where the tool's standard output goes.
+enum class console_output {
+    file,                 // a scratch file, read back by console()
+    pipe_without_reader,  // a pipe whose reader has gone: every write fails
+    nonblocking_pipe,     // an O_NONBLOCK pipe, read by read_console_late()
+};
+
+// How the tool is started, beyond its command and working directory.
+struct tool_setup {
+    std::string typed;
+    standard_input input = standard_input::typed;
+    std::optional<rlim_t> file_size_limit;       // RLIMIT_FSIZE, in bytes
+    std::vector<std::string> extra_environment;  // "NAME=value" entries added to this process's own
+    console_output console = console_output::file;
+    // The slave side of a pseudo-terminal, or -1: standard input, output and
+    // error are then that terminal, the controlling terminal of a session of
+    // the tool's own, and `input` and `console` do not count. The test closes
+    // its copy once the tool has started.
+    int terminal = -1;
+};
+
+// The tool started as a shell starts it: SIGPIPE and SIGXFSZ at their
+// defaults, whatever this process does with them (an ignored one would pass
+// through exec and hide whether the tool copes itself). Ignores SIGPIPE in
+// this process: the test writes into pipes the tool may have left. Killed
+// at the end of the test if it is still running.
+class tool_process {
+public:
+    // `command`: the program, found as a shell finds it, and its arguments.
+    tool_process(const std::vector<std::string>& command, const std::filesystem::path& dir, const tool_setup& setup);
+    ~tool_process();
+    tool_process(const tool_process&) = delete;
+    tool_process& operator=(const tool_process&) = delete;
+
+    // Waits for the end; the exit status (0-255; 127 when the tool could not
+    // be started), 128 + the signal after a signal, as a shell reports them,
+    // or -1 when the time ran out and the tool was killed. The generous
+    // limit only keeps a hung tool from stalling the run.
+    int wait(std::chrono::seconds limit = std::chrono::seconds(120));
+
+    // Kills the running tool and waits for it; false when it had ended
+    // before the signal.
+    bool kill();
+
+    // For standard_input::nonblocking_pipe_typed_late: types `text` into the
+    // pipe, then closes it, as a user who types the name and then Ctrl-D.
+    // False when the pipe did not take it all.
+    bool type_late(std::string_view text);
+
+    // For console_output::nonblocking_pipe: everything the tool writes to
+    // standard output, read until it closes the pipe.
+    std::string read_console_late();
+
+    // For console_output::file: everything the tool wrote to standard output.
+    std::string console() const { return descriptor_contents(output_); }
+
+    // The tool's own peak memory, from VmHWM sampled while wait() waited;
+    // wait4's figure, the fallback, also counts the test's pages the child
+    // held between fork and exec.
+    long peak_rss_kib() const { return peak_hwm_kib_ > 0 ? peak_hwm_kib_ : peak_rss_kib_; }
+    void print_memory(const char* what) const;
+
+private:
+    int output_;
+    int typing_ = -1;          // the write end of the pipe typed into late
+    int console_reader_ = -1;  // the read end of a standard output pipe
+    pid_t pid_ = -1;
+    long peak_rss_kib_ = 0;
+    long peak_hwm_kib_ = 0;
+
+    void sample_memory();
+};
 
 }  // namespace qolt2wpt::testing_support
