@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include <random>
 #include <string>
 #include <utility>
 
@@ -38,6 +37,7 @@ using testing_reference::is_rule_result;
 using testing_reference::reference_fixed7;
 using testing_support::cases_per_family;
 using testing_support::describe;
+using testing_support::random_draws;
 using testing_support::shown;
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -50,27 +50,20 @@ struct decimal_case {
     bool negative;
 };
 
-class text_source {
+class text_source : public random_draws {
 public:
-    explicit text_source(std::uint64_t seed) : random_(seed) {}
-
-    long pick(long low, long high) { return std::uniform_int_distribution<long>(low, high)(random_); }
-
-    std::string random_digits(long count) {
-        std::string digits;
-        for (long i = 0; i < count; ++i) digits += static_cast<char>('0' + pick(0, 9));
-        return digits;
-    }
+    using random_draws::random_draws;
 
     // Writes digits * 10^exponent with a random sign, in one of two forms:
     // positional ("0.000123", "123000", "12.3"), sometimes with part of the
     // scale in an exponent; or scientific ("1.23e-4"), where no leading
     // zeros count against the 19 digits of the fast path.
     decimal_case write(const std::string& digits, long exponent) {
-        decimal_case c{"", digits, exponent, pick(0, 1) == 1};
-        const bool scientific = pick(0, 1) == 1;
-        const long shift = scientific ? static_cast<long>(digits.size()) - 1 + exponent
-                                      : (pick(0, 3) == 0 ? pick(-3, 3) : 0);  // scale moved into a written exponent
+        decimal_case c{"", digits, exponent, pick_signed(0, 1) == 1};
+        const bool scientific = pick_signed(0, 1) == 1;
+        const long shift =
+            scientific ? static_cast<long>(digits.size()) - 1 + exponent
+                       : (pick_signed(0, 3) == 0 ? pick_signed(-3, 3) : 0);  // scale moved into a written exponent
         const long point = static_cast<long>(digits.size()) + exponent - shift;
         std::string body;
         if (point <= 0) {
@@ -82,26 +75,25 @@ public:
                    digits.substr(static_cast<std::size_t>(point));
         }
         c.text = (c.negative ? "-" : "") + body;
-        if (shift != 0 || scientific) c.text += "eEdD"[pick(0, 3)] + std::to_string(shift);
+        if (shift != 0 || scientific) c.text += "eEdD"[pick_signed(0, 3)] + std::to_string(shift);
         return c;
     }
 
     // A coordinate as point lists hold them: up to 3 integer digits, 1 to
     // 12 decimals.
     decimal_case coordinate() {
-        const long decimals = pick(1, 12);
-        return write(std::to_string(pick(0, 180)) + random_digits(decimals), -decimals);
+        const long decimals = pick_signed(1, 12);
+        return write(std::to_string(pick_signed(0, 180)) + digits(static_cast<std::size_t>(decimals)), -decimals);
     }
 
     // 15 to 19 significant digits at any scale the fast path might take.
     decimal_case long_text() {
-        std::string digits = std::to_string(pick(1, 9)) + random_digits(pick(14, 18));
-        return write(digits, pick(-25, 5));
+        return write(std::to_string(pick_signed(1, 9)) + digits(pick(14, 18)), pick_signed(-25, 5));
     }
 
     // x.5 for x from 2^52 to 2^53: exact ties between two integers.
     decimal_case integer_tie() {
-        const auto x = static_cast<std::uint64_t>(pick(std::int64_t{1} << 52, (std::int64_t{1} << 53) - 1));
+        const auto x = static_cast<std::uint64_t>(pick_signed(std::int64_t{1} << 52, (std::int64_t{1} << 53) - 1));
         return write(std::to_string(x) + "5", -1);
     }
 
@@ -109,18 +101,18 @@ public:
     // holds exactly, where the one-division path begins and ends.
     decimal_case fast_path_edge() {
         const std::uint64_t bases[] = {std::uint64_t{1} << 53, std::uint64_t{1} << 54, 1000000000000000000u};
-        const std::uint64_t digits = bases[pick(0, 2)] + static_cast<std::uint64_t>(pick(-5000, 5000));
-        return write(std::to_string(digits), pick(-24, 2));
+        const std::uint64_t value = bases[pick_signed(0, 2)] + static_cast<std::uint64_t>(pick_signed(-5000, 5000));
+        return write(std::to_string(value), pick_signed(-24, 2));
     }
 
     // Just beside a power of ten: 10^k minus or plus a few units of the 17th
     // to 19th digit.
     decimal_case beside_power_of_ten() {
-        const long count = pick(17, 19);
-        std::string digits = pick(0, 1) == 0 ? std::string(static_cast<std::size_t>(count), '9')
-                                             : "1" + std::string(static_cast<std::size_t>(count - 2), '0') +
-                                                   static_cast<char>('1' + pick(0, 8));
-        return write(digits, pick(-30, 10) - count);
+        const long count = pick_signed(17, 19);
+        const std::string near = pick_signed(0, 1) == 0 ? std::string(static_cast<std::size_t>(count), '9')
+                                                        : "1" + std::string(static_cast<std::size_t>(count - 2), '0') +
+                                                              static_cast<char>('1' + pick_signed(0, 8));
+        return write(near, pick_signed(-30, 10) - count);
     }
 
     // 1 to 19 digits times 10^-345 to 10^310, from far below the smallest
@@ -128,25 +120,22 @@ public:
     // digits and the written exponent (any letter, signed or not) making up
     // for where it is.
     decimal_case anywhere_in_range() {
-        const std::string digits = random_digits(pick(1, 19));
-        const long count = static_cast<long>(digits.size());
-        decimal_case c{"", digits, pick(-345, 310), pick(0, 1) == 1};
-        const auto point = static_cast<std::size_t>(pick(0, count));
+        const std::string drawn = digits(pick(1, 19));
+        const long count = static_cast<long>(drawn.size());
+        decimal_case c{"", drawn, pick_signed(-345, 310), pick_signed(0, 1) == 1};
+        const auto point = static_cast<std::size_t>(pick_signed(0, count));
         const long written_exponent = c.exponent + count - static_cast<long>(point);
         c.text = c.negative ? "-" : "";
-        c.text += digits.substr(0, point);
-        if (point < digits.size() || pick(0, 1) == 1) c.text += '.';
-        c.text += digits.substr(point);
-        if (written_exponent != 0 || pick(0, 1) == 1) {
-            c.text += "eEdD"[pick(0, 3)];
-            if (written_exponent >= 0 && pick(0, 1) == 1) c.text += '+';
+        c.text += drawn.substr(0, point);
+        if (point < drawn.size() || pick_signed(0, 1) == 1) c.text += '.';
+        c.text += drawn.substr(point);
+        if (written_exponent != 0 || pick_signed(0, 1) == 1) {
+            c.text += "eEdD"[pick_signed(0, 3)];
+            if (written_exponent >= 0 && pick_signed(0, 1) == 1) c.text += '+';
             c.text += std::to_string(written_exponent);
         }
         return c;
     }
-
-private:
-    std::mt19937_64 random_;
 };
 
 ::testing::AssertionResult converts_exactly(const decimal_case& c) {
@@ -202,13 +191,11 @@ TEST(Differential, ExactMidpointsGoTowardZeroAndAHairAboveAway) {
     // The midpoint's digits, worked out without GMP for the Windows suite's
     // tables, are checked against GMP's exact midpoint first.
     using namespace testing_reference;
-    std::mt19937_64 random(20240611);
-    auto pick = [&random](std::uint64_t low, std::uint64_t high) {
-        return std::uniform_int_distribution<std::uint64_t>(low, high)(random);
-    };
+    random_draws random(20240611);
     int failures = 0;
     for (long i = 0; i < cases_per_family() / 4 && failures < 10; ++i) {
-        const std::uint64_t bits = i % 8 == 0 ? pick(0, (std::uint64_t{1} << 52) - 1) : pick(0, 0x7FEFFFFFFFFFFFFF);
+        const std::uint64_t bits =
+            i % 8 == 0 ? random.pick(0, (std::uint64_t{1} << 52) - 1) : random.pick(0, 0x7FEFFFFFFFFFFFFF);
         const double lower = std::bit_cast<double>(bits);
         const double upper = std::nextafter(lower, infinity);
         const decimal_text midpoint = midpoint_above(lower);
@@ -218,9 +205,11 @@ TEST(Differential, ExactMidpointsGoTowardZeroAndAHairAboveAway) {
                           << midpoint.exponent;
             continue;
         }
-        const bool negative = pick(0, 1) == 1;
-        const std::string tie = with_sign(negative, tie_form(midpoint, static_cast<int>(pick(0, tie_forms - 1))));
-        const std::string above = with_sign(negative, above_form(midpoint, static_cast<int>(pick(0, above_forms - 1))));
+        const bool negative = random.pick(0, 1) == 1;
+        const std::string tie =
+            with_sign(negative, tie_form(midpoint, static_cast<int>(random.pick(0, tie_forms - 1))));
+        const std::string above =
+            with_sign(negative, above_form(midpoint, static_cast<int>(random.pick(0, above_forms - 1))));
         for (const auto& [text, magnitude] : {std::pair{tie, lower}, std::pair{above, upper}}) {
             const double expected = negative ? -magnitude : magnitude;
             const double actual = parse_coordinate(text);
@@ -235,7 +224,7 @@ TEST(Differential, ExactMidpointsGoTowardZeroAndAHairAboveAway) {
 
 template <typename Make>
 void check_formatting(Make make) {
-    std::mt19937_64 random(0x5EED0002);
+    random_draws random(0x5EED0002);
     int failures = 0;
     for (long i = 0; i < cases_per_family() && failures < 10; ++i) {
         const ::testing::AssertionResult result = formats_exactly(make(random));
@@ -244,39 +233,35 @@ void check_formatting(Make make) {
     }
 }
 
-double uniform(std::mt19937_64& random, double low, double high) {
-    return std::uniform_real_distribution<double>(low, high)(random);
-}
-
 TEST(Differential, FormatsCoordinates) {
     // Coordinate texts with 6 to 9 decimals, many of them ending in 5 at the
     // 8th decimal, read as the tool reads them.
-    check_formatting([](std::mt19937_64& random) {
+    check_formatting([](random_draws& random) {
         char text[48];
-        std::snprintf(text, sizeof text, "%.*f", 6 + static_cast<int>(random() % 4), uniform(random, -180, 180));
+        std::snprintf(text, sizeof text, "%.*f", 6 + static_cast<int>(random.pick(0, 3)), random.uniform(-180, 180));
         std::string s = text;
-        if (random() % 2 == 0) s += '5';
+        if (random.pick(0, 1) == 0) s += '5';
         return parse_coordinate(s);
     });
 }
 
 TEST(Differential, FormatsAcrossTheFastRangeAndBeyond) {
     // Random bits between 2^-12 and 2^32, so both range limits are crossed.
-    check_formatting([](std::mt19937_64& random) {
-        const std::uint64_t exponent = 1023 - 12 + random() % 44;
-        const std::uint64_t bits = (exponent << 52) | (random() & ((std::uint64_t{1} << 52) - 1));
+    check_formatting([](random_draws& random) {
+        const std::uint64_t exponent = 1023 - 12 + random.pick(0, 43);
+        const std::uint64_t bits = (exponent << 52) | random.pick(0, (std::uint64_t{1} << 52) - 1);
         const double value = std::bit_cast<double>(bits);
-        return random() % 2 == 0 ? value : -value;
+        return random.pick(0, 1) == 0 ? value : -value;
     });
 }
 
 TEST(Differential, FormatsNearTiesAndCarriesAtTheEighthDecimal) {
     // k + 0.99999995 and x.xxxxxxx5, give or take a few units in the last place.
-    check_formatting([](std::mt19937_64& random) {
-        const double base = random() % 2 == 0 ? std::floor(uniform(random, 0, 1000)) + 0.99999995
-                                              : std::round(uniform(random, 0, 1e3) * 1e8) / 1e8 + 5e-9;
+    check_formatting([](random_draws& random) {
+        const double base = random.pick(0, 1) == 0 ? std::floor(random.uniform(0, 1000)) + 0.99999995
+                                                   : std::round(random.uniform(0, 1e3) * 1e8) / 1e8 + 5e-9;
         double value = base;
-        for (int steps = static_cast<int>(random() % 5) - 2; steps != 0; steps += steps > 0 ? -1 : 1) {
+        for (int steps = static_cast<int>(random.pick(0, 4)) - 2; steps != 0; steps += steps > 0 ? -1 : 1) {
             value = std::nextafter(value, steps > 0 ? infinity : 0.0);
         }
         return value;
@@ -286,18 +271,18 @@ TEST(Differential, FormatsNearTiesAndCarriesAtTheEighthDecimal) {
 TEST(Differential, FormatsMagnitudesFrom1e10To1e20) {
     // Spread evenly over the decades, where coordinates and far larger or
     // smaller values lie, both signs.
-    check_formatting([](std::mt19937_64& random) {
-        const double value = std::pow(10.0, uniform(random, -10.0, 20.0));
-        return random() % 2 == 0 ? value : -value;
+    check_formatting([](random_draws& random) {
+        const double value = std::pow(10.0, random.uniform(-10.0, 20.0));
+        return random.pick(0, 1) == 0 ? value : -value;
     });
 }
 
 TEST(Differential, FormatsAnyFiniteDouble) {
     // Any bits of a finite double: subnormals, the exact expansion beyond the
     // fast range, the largest double.
-    check_formatting([](std::mt19937_64& random) {
-        const double value = std::bit_cast<double>(random() % 0x7FF0000000000000);
-        return random() % 2 == 0 ? value : -value;
+    check_formatting([](random_draws& random) {
+        const double value = std::bit_cast<double>(random.pick(0, 0x7FEFFFFFFFFFFFFF));
+        return random.pick(0, 1) == 0 ? value : -value;
     });
 }
 
@@ -305,15 +290,15 @@ TEST(Differential, FormatsNearTiesAtTheEighthDecimalAtAnyScale) {
     // k.5 units of the 7th decimal with 1 to 16 digits, from 5e-8 to about
     // 1e8, give or take two steps: ties at every scale, where the family
     // above puts them near coordinates only.
-    check_formatting([](std::mt19937_64& random) {
-        const std::string digits = std::to_string(random() % 10000000000000000);
-        const std::string text = digits.substr(0, 1 + random() % 16) + "5e-8";
+    check_formatting([](random_draws& random) {
+        const std::string digits = std::to_string(random.pick(0, 9999999999999999));
+        const std::string text = digits.substr(0, random.pick(1, 16)) + "5e-8";
         double value = 0;
         std::from_chars(text.data(), text.data() + text.size(), value);
-        for (int steps = static_cast<int>(random() % 5) - 2; steps != 0; steps += steps > 0 ? -1 : 1) {
+        for (int steps = static_cast<int>(random.pick(0, 4)) - 2; steps != 0; steps += steps > 0 ? -1 : 1) {
             value = std::nextafter(value, steps > 0 ? infinity : 0.0);
         }
-        return random() % 2 == 0 ? value : -value;
+        return random.pick(0, 1) == 0 ? value : -value;
     });
 }
 

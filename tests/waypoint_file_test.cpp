@@ -10,13 +10,12 @@
 #include "memory_io.hpp"
 #include "point_list.hpp"
 
+#include "memory_io.hpp"
+
 namespace qolt2wpt {
 namespace {
 
-bool append_to_string(void* sink, const unsigned char* bytes, std::size_t length) noexcept {
-    static_cast<std::string*>(sink)->append(reinterpret_cast<const char*>(bytes), length);
-    return true;
-}
+using testing_support::append_to_string;
 
 // Runs `write` against a fresh output and returns the bytes of the file.
 template <typename Write>

@@ -29,6 +29,12 @@ public:
         return std::uniform_int_distribution<std::size_t>(low, high)(random_);
     }
 
+    // A number from `low` to `high`, both included, of either sign.
+    long pick_signed(long low, long high) { return std::uniform_int_distribution<long>(low, high)(random_); }
+
+    // A real number from `low` up to, not including, `high`.
+    double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
+
     // `count` decimal digits, each drawn alone.
     std::string digits(std::size_t count) {
         std::string text;
