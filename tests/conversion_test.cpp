@@ -16,16 +16,22 @@ using testing_support::memory_source;
 using testing_support::read_from_memory;
 using testing_support::write_to_memory;
 
-std::string convert(const std::string& point_list) {
-    memory_source file{point_list};
+// The waypoint file converted from `file` and the status, the output
+// flushed.
+struct conversion {
+    conversion_status status;
+    std::string waypoints;
+};
+
+conversion convert(memory_source& file) {
     unsigned char buffer[64];  // small, so that lines straddle reads
     line_reader input = start_line_reader(read_from_memory, &file, buffer, sizeof buffer);
-    std::string waypoints;
+    conversion result{conversion_status::completed, ""};
     crlf_output output;
-    start_crlf_output(output, append_to_string, &waypoints);
-    EXPECT_EQ(convert_point_list(input, output, "t"), conversion_status::completed);
+    start_crlf_output(output, append_to_string, &result.waypoints);
+    result.status = convert_point_list(input, output, "t");
     EXPECT_TRUE(flush_output(output));
-    return waypoints;
+    return result;
 }
 
 const std::string title = "H  t.WPT\r\n\r\n";
@@ -36,6 +42,10 @@ std::string record(const std::string& numbers, const std::string& label) {
 }
 
 TEST(Conversion, LineLoop) {
+    // What the loop makes of the lines it is given. How bytes become lines
+    // (CR LF, a lone CR, Ctrl-Z, 255-byte pieces) is the line read's rule,
+    // tested in line_reader_test.cpp; here, that each piece is a line of its
+    // own, and that what the read meeting the end delivered is dropped.
     const std::string a = "Data = 1.5,2.5)\n";
     const std::string a_record = record(" 1.5000000 E  2.5000000", "L");
     const struct {
@@ -52,10 +62,7 @@ TEST(Conversion, LineLoop) {
              record(" 3.0000000 E  4.0000000", "C")},
         {"a line both Label and Data: header, then a record with the new label", "Label Database 7,8)\n",
          title + header + record(" 0.0000000 E  8.0000000", "Database 7,8)")},
-        {"CR LF line ends convert like LF", "Label L\r\nData = 1.5,2.5)\r\n", title + header + a_record},
         {"a last line without LF is dropped", "Label L\n" + a + "Data = 9,9)", title + header + a_record},
-        {"a CR-only file converts nothing", "Label L\rData = 1.5,2.5)\r", title},
-        {"the first Ctrl-Z ends the file", "Label L\n" + a + "\x1a" + a, title + header + a_record},
         {"a 300-byte line: two pieces, a word cut at the boundary is in neither",
          std::string(253, ' ') + "Data = 1,2)" + std::string(35, ' ') + "\n", title},
         {"a 255-byte piece is a line of its own",
@@ -66,7 +73,10 @@ TEST(Conversion, LineLoop) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(convert(c.input), c.output);
+        memory_source file{c.input};
+        const conversion run = convert(file);
+        EXPECT_EQ(run.status, conversion_status::completed);
+        EXPECT_EQ(run.waypoints, c.output);
     }
 }
 
@@ -117,14 +127,9 @@ TEST(Conversion, ReadErrorEndsTheLoopAsAFailure) {
     // an error.
     memory_source file{"Label L\nData = 1,2)\n"};
     file.fail_from_read = 1;
-    unsigned char buffer[64];
-    line_reader input = start_line_reader(read_from_memory, &file, buffer, sizeof buffer);
-    std::string waypoints;
-    crlf_output output;
-    start_crlf_output(output, append_to_string, &waypoints);
-    EXPECT_EQ(convert_point_list(input, output, "t"), conversion_status::read_failed);
-    EXPECT_TRUE(flush_output(output));
-    EXPECT_EQ(waypoints, title + header + record(" 1.0000000 E  2.0000000", "L"));
+    const conversion run = convert(file);
+    EXPECT_EQ(run.status, conversion_status::read_failed);
+    EXPECT_EQ(run.waypoints, title + header + record(" 1.0000000 E  2.0000000", "L"));
     EXPECT_EQ(file.reads, 2u);
 }
 
