@@ -9,7 +9,9 @@
 // covers them all.
 //
 // QOLT2WPT_DIFFERENTIAL_CASES sets the number of inputs per family (default
-// 20,000); the long run (QOLT2WPT_LONG_TESTS) uses enough for ten million.
+// 20,000); the long run (QOLT2WPT_LONG_TESTS) sets 1,250,000, which makes
+// 15.3 million inputs: twelve families of that many and the exact
+// midpoints, a quarter as many.
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
