@@ -10,8 +10,6 @@
 #include "memory_io.hpp"
 #include "point_list.hpp"
 
-#include "memory_io.hpp"
-
 namespace qolt2wpt {
 namespace {
 
