@@ -9,11 +9,8 @@
 # would exceed the 80 columns Debian's tools expect.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(variable CHANGELOG PACKAGE VERSION RELEASE MAINTAINER OUTPUT)
-  if(NOT DEFINED ${variable})
-    message(FATAL_ERROR "debian_changelog.cmake needs -D${variable}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/script_arguments.cmake)
+require_script_arguments(CHANGELOG PACKAGE VERSION RELEASE MAINTAINER OUTPUT)
 
 # The date line of an entry, as RFC 5322 wants it: "Sat, 12 Dec 2026 00:00:00 +0000".
 # The weekday by Sakamoto's method (0 is Sunday).

@@ -14,11 +14,8 @@
 # the file is named.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(variable TOOL INPUT EXPECTED WORK_DIR)
-  if(NOT DEFINED ${variable})
-    message(FATAL_ERROR "run_example.cmake needs -D${variable}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/script_arguments.cmake)
+require_script_arguments(TOOL INPUT EXPECTED WORK_DIR)
 
 # The tool runs in WORK_DIR: a path relative to here must still find it.
 if(EXISTS ${TOOL})

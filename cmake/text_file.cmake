@@ -9,11 +9,8 @@
 # Usage: cmake -DINPUT=... -DOUTPUT=... -DLINE_ENDS=CRLF|LF [-DBYTE_ORDER_MARK=ON] -P text_file.cmake
 cmake_minimum_required(VERSION 3.25)
 
-foreach(variable INPUT OUTPUT LINE_ENDS)
-  if(NOT DEFINED ${variable})
-    message(FATAL_ERROR "text_file.cmake needs -D${variable}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/script_arguments.cmake)
+require_script_arguments(INPUT OUTPUT LINE_ENDS)
 if(NOT LINE_ENDS MATCHES "^(CRLF|LF)$")
   message(FATAL_ERROR "LINE_ENDS must be CRLF or LF, not '${LINE_ENDS}'")
 endif()

@@ -8,11 +8,8 @@
 # dpkg-shlibdeps is missing: no .deb is made there.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(variable CPACK CPACK_CONFIG WORK_DIR SOURCE_DIR GZIP)
-  if(NOT DEFINED ${variable})
-    message(FATAL_ERROR "package_deb_test.cmake needs -D${variable}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/script_arguments.cmake)
+require_script_arguments(CPACK CPACK_CONFIG WORK_DIR SOURCE_DIR GZIP)
 
 find_program(DPKG_DEB dpkg-deb)
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
@@ -26,10 +23,7 @@ foreach(program DPKG_DEB DPKG_SHLIBDEPS)
   endif()
 endforeach()
 
-set(failures "")
-function(fail text)
-  set(failures "${failures}${text}\n" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
 
 # Runs a command, stops with its messages when it fails.
 function(run output_variable)
@@ -152,7 +146,4 @@ if(EXISTS ${root}/usr/bin/qolt2wpt AND EXISTS ${doc}/examples/tokyo.wpt)
   endif()
 endif()
 
-if(NOT failures STREQUAL "")
-  message(FATAL_ERROR "${failures}")
-endif()
-message("${packages}: entries, Depends (${depends}) and files as expected")
+finish_checks("${packages}: entries, Depends (${depends}) and files as expected")

@@ -9,16 +9,10 @@
 #              -DSOURCE_DIR=... -DVERSION=... -DWINE="env;...;wine64" -P package_zip_test.cmake
 cmake_minimum_required(VERSION 3.25)
 
-foreach(variable CPACK CPACK_CONFIG WORK_DIR SOURCE_DIR VERSION WINE)
-  if(NOT DEFINED ${variable})
-    message(FATAL_ERROR "package_zip_test.cmake needs -D${variable}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/script_arguments.cmake)
+require_script_arguments(CPACK CPACK_CONFIG WORK_DIR SOURCE_DIR VERSION WINE)
 
-set(failures "")
-function(fail text)
-  set(failures "${failures}${text}\n" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${CPACK} -G ZIP --config ${CPACK_CONFIG} -B ${WORK_DIR}
@@ -151,7 +145,4 @@ else()
   endif()
 endif()
 
-if(NOT failures STREQUAL "")
-  message(FATAL_ERROR "${failures}")
-endif()
-message("${package}: entries, texts and the sample's conversion under Wine as expected")
+finish_checks("${package}: entries, texts and the sample's conversion under Wine as expected")

@@ -1,0 +1,15 @@
+# For the scripts run with cmake -P: stops with the script's name and the
+# missing -D arguments when any of the named variables is not defined.
+# Usage: include(.../script_arguments.cmake) then require_script_arguments(INPUT OUTPUT ...)
+function(require_script_arguments)
+  set(missing "")
+  foreach(variable IN LISTS ARGN)
+    if(NOT DEFINED ${variable})
+      string(APPEND missing " -D${variable}=...")
+    endif()
+  endforeach()
+  if(NOT missing STREQUAL "")
+    cmake_path(GET CMAKE_SCRIPT_MODE_FILE FILENAME script)
+    message(FATAL_ERROR "${script} needs${missing}")
+  endif()
+endfunction()
