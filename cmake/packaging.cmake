@@ -123,8 +123,12 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "writes the fixed-column waypoint file NAME.wpt, one record per point.\n"
        "\n"
        "The name can be typed at the prompt or piped in from a script. The\n"
-       "console texts are Japanese in Shift_JIS, and the tool gives the same\n"
-       "bytes on every platform it is built for.")
+       "dialogue is Japanese in Shift_JIS, the same bytes on every platform; to\n"
+       "read it on a UTF-8 terminal, start the tool with luit:\n"
+       "  luit -encoding SJIS -- qolt2wpt\n"
+       "\n"
+       "The user's guide, in English (README) and Japanese (README.ja), and a\n"
+       "sample point list are in /usr/share/doc/qolt2wpt.")
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
 
