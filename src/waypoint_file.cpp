@@ -105,8 +105,9 @@ constexpr std::size_t longest_record =
     lead.size() + fixed7_max_length + between.size() + fixed7_max_length + fixed_fields.size() + label_max_length;
 
 char* copy_field(char* out, const field_text& number, std::size_t width) {
-    std::memset(out, ' ', padding_for(number.length, width));
-    return copy_bytes(out + padding_for(number.length, width), {number.text, number.length});
+    const std::size_t padding = padding_for(number.length, width);
+    std::memset(out, ' ', padding);
+    return copy_bytes(out + padding, {number.text, number.length});
 }
 
 // Kept out of line: it seldom runs.
