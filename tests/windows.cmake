@@ -50,7 +50,10 @@ set(qolt2wpt_windows_tests
 # end_to_end_test is a Linux program, which the Windows suite runs against
 # the .exe (below); fault_injection_test is a Linux program too, and
 # runs only the tool built next to it (it measures the tool's memory and
-# kills it with signals, both Linux process matters).
+# kills it with signals, both Linux process matters); guide_examples_test,
+# the guides' quoted inputs run through the tool built next to it, is a
+# Linux program as well: the .exe reads and writes the same bytes, which
+# end_to_end_test checks under Wine.
 set(qolt2wpt_linux_only_tests
   differential_test
   coordinate_text_test
@@ -58,6 +61,7 @@ set(qolt2wpt_linux_only_tests
   double_layout_test
   end_to_end_test
   fault_injection_test
+  guide_examples_test
 )
 # A new test program must be placed in one list or the other, so none is
 # left out of the Windows suite unnoticed.
