@@ -21,15 +21,10 @@ conversion_status convert_point_list(line_reader& input, crlf_output& output, st
         const line_status status = read_line(input, line);
         if (status == line_status::end_of_file) break;
         if (status == line_status::read_error) return conversion_status::read_failed;
-        // A line can be both kinds: the label is taken first, so the record
-        // of the same line carries it.
-        if (is_label_line(line)) {
-            write_column_header(output);
-            read_label(line, label);
-        }
-        if (is_data_line(line)) {
-            const coordinates point = read_coordinates(line);
-            write_waypoint_record(output, point.latitude, point.longitude, {label.text, label.length});
+        const line_content content = read_line_content(line, label);
+        if (content.is_label) write_column_header(output);
+        if (content.is_data) {
+            write_waypoint_record(output, content.point.latitude, content.point.longitude, {label.text, label.length});
         }
         if (output.failed) return conversion_status::write_failed;
     }

@@ -16,7 +16,7 @@ constexpr unsigned char ctrl_z = 0x1A;
 // reads more after them. Returns false when nothing new arrived (the source
 // ended or failed; the flags say which).
 bool refill(line_reader& input, std::size_t keep) {
-    if (input.source_ended || input.source_failed) return false;
+    if (input.source_ended || input.source_failed || input.ctrl_z_met) return false;
     if (keep > 0) std::memmove(input.buffer, input.buffer + input.position, keep);
     input.position = 0;
     input.end = keep;
@@ -63,7 +63,7 @@ line_status terminal_status(const line_reader& input) {
 
 line_reader start_line_reader(read_function read, void* source, unsigned char* buffer, std::size_t capacity) noexcept {
     assert(capacity >= 2);
-    return line_reader{read, source, buffer, capacity, 0, 0, false, false};
+    return line_reader{read, source, buffer, capacity, 0, 0, false, false, false, 0};
 }
 
 std::string_view pending_bytes(const line_reader& input) noexcept {
@@ -73,6 +73,13 @@ std::string_view pending_bytes(const line_reader& input) noexcept {
 void skip_pending_bytes(line_reader& input, std::size_t count) noexcept {
     assert(count <= input.end - input.position);
     input.position += count;
+}
+
+void read_past_ctrl_z(line_reader& input) noexcept {
+    assert(input.ctrl_z_met && input.position < input.end_past_ctrl_z);
+    input.ctrl_z_met = false;
+    input.position += 1;
+    input.end = input.end_past_ctrl_z;
 }
 
 // Pointer-safety invariants:
@@ -97,8 +104,10 @@ line_status read_line(line_reader& input, line_buffer& line) noexcept {
 
         const unsigned char c = input.buffer[input.position];
         if (c == ctrl_z) {
-            // Nothing after the first Ctrl-Z is ever delivered.
-            input.source_ended = true;
+            // Nothing after the first Ctrl-Z is ever delivered; the bytes
+            // after it stay held for read_past_ctrl_z alone.
+            input.ctrl_z_met = true;
+            input.end_past_ctrl_z = input.end;
             input.end = input.position;
             continue;
         }

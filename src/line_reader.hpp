@@ -43,10 +43,12 @@ struct line_reader {
     void* source;
     unsigned char* buffer;
     std::size_t capacity;
-    std::size_t position;  // next unread byte in buffer
-    std::size_t end;       // bytes held in buffer
-    bool source_ended;     // the source ended, or a Ctrl-Z was met
-    bool source_failed;    // the source reported a read error
+    std::size_t position;         // next unread byte in buffer
+    std::size_t end;              // bytes held in buffer
+    bool source_ended;            // the source ended
+    bool source_failed;           // the source reported a read error
+    bool ctrl_z_met;              // a Ctrl-Z was met at `position`: nothing more is delivered or read
+    std::size_t end_past_ctrl_z;  // with ctrl_z_met: the bytes held in buffer, the Ctrl-Z and those after it included
 };
 
 enum class line_status {
@@ -66,6 +68,12 @@ line_reader start_line_reader(read_function read, void* source, unsigned char* b
 // and then skip them.
 std::string_view pending_bytes(const line_reader& input) noexcept;
 void skip_pending_bytes(line_reader& input, std::size_t count) noexcept;
+
+// For a checker that reports what the converter never reads: after a read
+// that met the end of the file at a Ctrl-Z (ctrl_z_met), delivery goes on
+// with the byte after the Ctrl-Z, by the same rules, up to the next Ctrl-Z or
+// the true end of the file. The converter never calls it.
+void read_past_ctrl_z(line_reader& input) noexcept;
 
 // Reads the next line into `line` by the rules above. After a read that met
 // the end of the file, `line` holds what it delivered (nothing changes when it

@@ -43,6 +43,7 @@ struct number_form {
     std::size_t fraction_count;
     std::int64_t exponent;       // saturated far beyond any value that matters
     std::uint64_t digits_value;  // all digits as one integer, exact when there are at most 19
+    const char* end;             // just past the number, its exponent included
 };
 
 // Exponents beyond this magnitude already put every value out of the double
@@ -99,6 +100,7 @@ bool scan_number_form(std::string_view text, number_form& form) {
     if (form.integer_count == 0 && form.fraction_count == 0) return false;
     form.exponent = 0;
     if (p != end && (*p == 'e' || *p == 'E' || *p == 'd' || *p == 'D')) form.exponent = scan_exponent(p, end);
+    form.end = p;
     return true;
 }
 
@@ -255,6 +257,11 @@ bool convert_short_form(const number_form& form, double& magnitude) {
 }
 
 }  // namespace
+
+std::size_t number_text_length(std::string_view text) noexcept {
+    number_form form;
+    return scan_number_form(text, form) ? static_cast<std::size_t>(form.end - text.data()) : 0;
+}
 
 double parse_coordinate(std::string_view text) noexcept {
     number_form form;

@@ -3,6 +3,7 @@
 // buffers: nothing allocates or throws.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace qolt2wpt {
@@ -26,5 +27,10 @@ namespace qolt2wpt {
 // Examples: "35.6812362" -> 35.6812362; " -1.5D2)" -> -150;
 //   "4503599627370497.5" -> 4503599627370497 (the tie goes toward zero).
 double parse_coordinate(std::string_view text) noexcept;
+
+// The length of the text that parse_coordinate reads as the number (step 2),
+// the white space before it included; 0 when it finds no digit (step 4).
+// Examples: " -1.5D2)" -> 7; "12e" -> 2; "0x1A" -> 1; "-." -> 0.
+std::size_t number_text_length(std::string_view text) noexcept;
 
 }  // namespace qolt2wpt

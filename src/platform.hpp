@@ -61,6 +61,7 @@ bool platform_close(platform_file file) noexcept;
 
 platform_file platform_standard_input() noexcept;
 platform_file platform_standard_output() noexcept;
+platform_file platform_standard_error() noexcept;
 
 // True when the file is an interactive terminal (a console on Windows).
 bool platform_is_terminal(platform_file file) noexcept;

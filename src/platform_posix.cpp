@@ -133,6 +133,8 @@ platform_file platform_standard_input() noexcept { return platform_file{STDIN_FI
 
 platform_file platform_standard_output() noexcept { return platform_file{STDOUT_FILENO}; }
 
+platform_file platform_standard_error() noexcept { return platform_file{STDERR_FILENO}; }
+
 bool platform_is_terminal(platform_file file) noexcept { return ::isatty(descriptor_of(file)) == 1; }
 
 }  // namespace qolt2wpt

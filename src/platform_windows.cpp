@@ -110,6 +110,8 @@ platform_file platform_standard_input() noexcept { return file_of(GetStdHandle(S
 
 platform_file platform_standard_output() noexcept { return file_of(GetStdHandle(STD_OUTPUT_HANDLE)); }
 
+platform_file platform_standard_error() noexcept { return file_of(GetStdHandle(STD_ERROR_HANDLE)); }
+
 // Only a console has a console mode: a file, a pipe or NUL has none.
 bool platform_is_terminal(platform_file file) noexcept {
     DWORD mode = 0;

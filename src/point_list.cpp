@@ -36,9 +36,9 @@ std::string_view skip_separators(std::string_view text, char separator) {
 
 }  // namespace
 
-bool is_label_line(const line_buffer& line) noexcept { return holds_word(line, "Label"); }
+bool is_label_line(const line_buffer& line) noexcept { return holds_word(line, label_keyword); }
 
-bool is_data_line(const line_buffer& line) noexcept { return holds_word(line, "Data"); }
+bool is_data_line(const line_buffer& line) noexcept { return holds_word(line, data_keyword); }
 
 void read_label(const line_buffer& line, current_label& label) noexcept {
     std::string_view text = text_from(line, label_offset);
@@ -60,6 +60,13 @@ coordinates read_coordinates(const line_buffer& line) noexcept {
     // Each token is converted without cutting it at its separator first: a
     // number never holds a ',' or a ')', so the conversion stops there anyway.
     return {parse_coordinate(latitude), parse_coordinate(longitude)};
+}
+
+line_content read_line_content(const line_buffer& line, current_label& label) noexcept {
+    line_content content{is_label_line(line), is_data_line(line), {0.0, 0.0}};
+    if (content.is_label) read_label(line, label);
+    if (content.is_data) content.point = read_coordinates(line);
+    return content;
 }
 
 }  // namespace qolt2wpt

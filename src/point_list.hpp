@@ -18,6 +18,9 @@
 
 namespace qolt2wpt {
 
+constexpr std::string_view label_keyword = "Label";
+constexpr std::string_view data_keyword = "Data";
+
 constexpr std::size_t label_offset = 6;
 constexpr std::size_t coordinates_offset = 7;
 
@@ -36,6 +39,19 @@ struct coordinates {
     double latitude;
     double longitude;
 };
+
+// What the reader takes from one line read.
+struct line_content {
+    bool is_label;      // the line holds "Label": its label is now the current label
+    bool is_data;       // the line holds "Data": it is one point
+    coordinates point;  // with is_data: the point's coordinates
+};
+
+// Reads one line as the converter does: the label first, so a line of both
+// kinds carries its own label. Both programs take every line through here:
+// the converter writes what it gives, the checker compares it with what the
+// line says.
+line_content read_line_content(const line_buffer& line, current_label& label) noexcept;
 
 // True when "Label" occurs in the line's text.
 bool is_label_line(const line_buffer& line) noexcept;

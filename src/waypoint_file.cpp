@@ -10,8 +10,8 @@
 namespace qolt2wpt {
 namespace {
 
-constexpr std::size_t latitude_width = 10;
-constexpr std::size_t longitude_width = 11;
+constexpr std::size_t latitude_width = latitude_field_width;
+constexpr std::size_t longitude_width = longitude_field_width;
 
 constexpr std::string_view lead = "W  _      N";
 constexpr std::string_view between = " E";

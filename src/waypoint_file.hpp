@@ -13,6 +13,7 @@
 // moves the rest of the record to the right.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "crlf_output.hpp"
@@ -20,6 +21,11 @@
 #include "point_list.hpp"
 
 namespace qolt2wpt {
+
+// The columns of a record's two numbers: a longer number text is written
+// whole and moves the rest of the record to the right.
+constexpr std::size_t latitude_field_width = 10;
+constexpr std::size_t longitude_field_width = 11;
 
 constexpr std::string_view column_header_line =
     "H  IDNT   LATITUDE    LONGITUDE    DATE      TIME     ALT  DESCRIPTION\n";
