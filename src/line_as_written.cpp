@@ -205,7 +205,33 @@ bool only_a_comma_between(std::string_view text, const found_number& first, cons
     return commas == 1;
 }
 
+// The end of the plain number ([+|-] digits [. digits]) at text[i], or npos
+// when none starts there.
+std::size_t plain_number_end(std::string_view text, std::size_t i) {
+    const auto digits_from = [&](std::size_t j) {
+        while (j < text.size() && is_digit(static_cast<unsigned char>(text[j]))) ++j;
+        return j;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t integer_end = digits_from(i);
+    if (integer_end == i) return std::string_view::npos;
+    if (integer_end == text.size() || text[integer_end] != '.') return integer_end;
+    const std::size_t fraction_end = digits_from(integer_end + 1);
+    return fraction_end == integer_end + 1 ? std::string_view::npos : fraction_end;
+}
+
 }  // namespace
+
+bool is_plain_data_line(const line_buffer& line) noexcept {
+    const std::string_view text(line.text, line.length);
+    if (!text.starts_with("Data =") || text.size() < 8 || (text[6] != ' ' && text[6] != '(')) return false;
+    std::size_t i = plain_number_end(text, coordinates_offset);
+    if (i == std::string_view::npos || text[i] != ',') return false;
+    ++i;
+    if (i < text.size() && text[i] == ' ') ++i;
+    i = plain_number_end(text, i);
+    return i != std::string_view::npos && i + 2 == text.size() && text[i] == ')' && text[i + 1] == '\n';
+}
 
 std::string_view read_written_label(const line_buffer& line, std::size_t keyword_at) noexcept {
     std::string_view text = text_after(line, keyword_at + label_keyword.size());

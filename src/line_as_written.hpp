@@ -14,6 +14,16 @@
 
 namespace qolt2wpt {
 
+// True for a Data line written as the format means it:
+//   "Data = " or "Data =(", a number, ",", an optional space, a number, ")"
+// and the line end, each number an optional sign and digits, with a point
+// and digits or without. "Data = 35.6812362,139.7671248)" is one. A person
+// reads in it exactly the two texts the converter takes as its coordinates,
+// and no hemisphere letter, full-width character or other separator, so
+// only the values themselves can call for a finding (their range, their
+// width in the record). Nearly every line of a real list is such a line.
+bool is_plain_data_line(const line_buffer& line) noexcept;
+
 // The label as written: the text after the word "Label", which stands at
 // `keyword_at`, past the separators a person puts there (spaces, tabs, ":",
 // "=", a full-width space), up to the line end or a NUL; CRs at its end are

@@ -35,6 +35,7 @@ struct list_state {
     bool after_ctrl_z_reported;
     bool utf8_label_noted;
     bool columns_shift_noted;
+    bool line_had_keyword;    // an earlier piece of the line being read holds "Label" or "Data"
     std::size_t ctrl_z_line;  // the line of the first Ctrl-Z
 };
 
@@ -59,6 +60,7 @@ struct line_facts {
     std::size_t offset_in_line;           // bytes of the same line read in earlier pieces
     bool continues;                       // 255 bytes without LF: the line goes on in the next piece
     bool at_ctrl_z;                       // with event dropped: the read ended at a Ctrl-Z
+    bool plain;                           // with event line: a plain Data line (is_plain_data_line)
     std::size_t label_at;                 // where "Label" stands in the whole piece, or npos
     std::size_t data_at;                  // where "Data" stands, or npos
     line_content content;                 // with event line: the converter's reading
@@ -173,9 +175,11 @@ bool check_nul_byte(const line_facts& facts, line_findings& found) {
     return true;
 }
 
+// A line of 255 bytes is read whole, its LF then alone; a longer one in
+// pieces, so its label is cut and its rest is read as a line of its own.
 bool check_long_line(const line_facts& facts, line_findings& found) {
-    if (!facts.continues && facts.offset_in_line == 0) return false;
-    if (!facts.content.is_label && !facts.content.is_data) return false;
+    if (facts.offset_in_line == 0 || facts.whole == "\n") return false;
+    if (!holds_keyword(facts) && !facts.list->line_had_keyword) return false;
     std::size_t length = facts.whole.size();
     if (facts.whole.back() == '\n') --length;
     finding& item = add(found, rule_id::long_line);
@@ -399,6 +403,10 @@ struct rule_row {
     finding_kind kind;
     rule_event event;
     bool ends_line;  // when it holds, no later rule looks at the piece
+    // It may hold for a plain Data line, whose texts are exactly the
+    // converter's (is_plain_data_line): only the values can call for a
+    // finding there. The other rules are not asked on such a line.
+    bool on_plain_lines;
     bool (*check)(const line_facts& facts, line_findings& found);
 };
 
@@ -407,35 +415,36 @@ constexpr finding_kind note = finding_kind::note;
 
 // The rules, one row each, in the order they run on a piece.
 constexpr rule_row rules[] = {
-    {rule_id::utf16, "utf16", warning, rule_event::first_piece, true, check_utf16},
-    {rule_id::cr_line_ends, "cr-line-ends", warning, rule_event::first_piece, true, check_cr_line_ends},
-    {rule_id::utf8_bom, "utf8-bom", warning, rule_event::first_piece, true, check_utf8_bom},
-    {rule_id::ctrl_z_line_dropped, "ctrl-z-line-dropped", warning, rule_event::dropped, true,
+    {rule_id::utf16, "utf16", warning, rule_event::first_piece, true, false, check_utf16},
+    {rule_id::cr_line_ends, "cr-line-ends", warning, rule_event::first_piece, true, false, check_cr_line_ends},
+    {rule_id::utf8_bom, "utf8-bom", warning, rule_event::first_piece, true, false, check_utf8_bom},
+    {rule_id::ctrl_z_line_dropped, "ctrl-z-line-dropped", warning, rule_event::dropped, true, false,
      check_ctrl_z_line_dropped},
-    {rule_id::last_line_dropped, "last-line-dropped", warning, rule_event::dropped, true, check_last_line_dropped},
-    {rule_id::after_ctrl_z, "after-ctrl-z", warning, rule_event::after_ctrl_z, true, check_after_ctrl_z},
-    {rule_id::lone_cr, "lone-cr", warning, rule_event::line, true, check_lone_cr},
-    {rule_id::nul_byte, "nul-byte", warning, rule_event::line, true, check_nul_byte},
-    {rule_id::long_line, "long-line", warning, rule_event::line, true, check_long_line},
-    {rule_id::label_and_data, "label-and-data", warning, rule_event::line, true, check_label_and_data},
-    {rule_id::keyword_indented, "indented", warning, rule_event::line, true, check_keyword_indented},
-    {rule_id::keyword_inside, "keyword-inside", warning, rule_event::line, true, check_keyword_inside},
-    {rule_id::label_start, "label-start", warning, rule_event::line, false, check_label_start},
-    {rule_id::no_coordinates, "no-coordinates", warning, rule_event::line, false, check_no_coordinates},
-    {rule_id::no_longitude, "no-longitude", warning, rule_event::line, false, check_no_longitude},
-    {rule_id::full_width, "full-width", warning, rule_event::line, false, check_full_width},
-    {rule_id::decimal_comma, "decimal-comma", warning, rule_event::line, false, check_decimal_comma},
-    {rule_id::hemisphere_before, "hemisphere-before", warning, rule_event::line, false, check_hemisphere_before},
-    {rule_id::hemisphere_after, "hemisphere-after", warning, rule_event::line, false, check_hemisphere_after},
-    {rule_id::not_comma_separated, "no-comma", warning, rule_event::line, false, check_not_comma_separated},
-    {rule_id::latitude_misread, "latitude-misread", warning, rule_event::line, false, check_latitude_misread},
-    {rule_id::longitude_misread, "longitude-misread", warning, rule_event::line, false, check_longitude_misread},
-    {rule_id::latitude_range, "latitude-range", warning, rule_event::line, false, check_latitude_range},
-    {rule_id::longitude_range, "longitude-range", warning, rule_event::line, false, check_longitude_range},
-    {rule_id::data_before_label, "data-before-label", warning, rule_event::line, false, check_data_before_label},
-    {rule_id::no_data_line, "no-data-line", warning, rule_event::end, false, check_no_data_line},
-    {rule_id::utf8_label, "utf8-label", note, rule_event::line, false, check_utf8_label},
-    {rule_id::columns_shift, "columns-shift", note, rule_event::line, false, check_columns_shift},
+    {rule_id::last_line_dropped, "last-line-dropped", warning, rule_event::dropped, true, false,
+     check_last_line_dropped},
+    {rule_id::after_ctrl_z, "after-ctrl-z", warning, rule_event::after_ctrl_z, true, false, check_after_ctrl_z},
+    {rule_id::lone_cr, "lone-cr", warning, rule_event::line, true, false, check_lone_cr},
+    {rule_id::nul_byte, "nul-byte", warning, rule_event::line, true, false, check_nul_byte},
+    {rule_id::long_line, "long-line", warning, rule_event::line, true, false, check_long_line},
+    {rule_id::label_and_data, "label-and-data", warning, rule_event::line, true, false, check_label_and_data},
+    {rule_id::keyword_indented, "indented", warning, rule_event::line, true, false, check_keyword_indented},
+    {rule_id::keyword_inside, "keyword-inside", warning, rule_event::line, true, false, check_keyword_inside},
+    {rule_id::label_start, "label-start", warning, rule_event::line, false, false, check_label_start},
+    {rule_id::no_coordinates, "no-coordinates", warning, rule_event::line, false, false, check_no_coordinates},
+    {rule_id::no_longitude, "no-longitude", warning, rule_event::line, false, false, check_no_longitude},
+    {rule_id::full_width, "full-width", warning, rule_event::line, false, false, check_full_width},
+    {rule_id::decimal_comma, "decimal-comma", warning, rule_event::line, false, false, check_decimal_comma},
+    {rule_id::hemisphere_before, "hemisphere-before", warning, rule_event::line, false, false, check_hemisphere_before},
+    {rule_id::hemisphere_after, "hemisphere-after", warning, rule_event::line, false, false, check_hemisphere_after},
+    {rule_id::not_comma_separated, "no-comma", warning, rule_event::line, false, false, check_not_comma_separated},
+    {rule_id::latitude_misread, "latitude-misread", warning, rule_event::line, false, false, check_latitude_misread},
+    {rule_id::longitude_misread, "longitude-misread", warning, rule_event::line, false, false, check_longitude_misread},
+    {rule_id::latitude_range, "latitude-range", warning, rule_event::line, false, true, check_latitude_range},
+    {rule_id::longitude_range, "longitude-range", warning, rule_event::line, false, true, check_longitude_range},
+    {rule_id::data_before_label, "data-before-label", warning, rule_event::line, false, true, check_data_before_label},
+    {rule_id::no_data_line, "no-data-line", warning, rule_event::end, false, false, check_no_data_line},
+    {rule_id::utf8_label, "utf8-label", note, rule_event::line, false, false, check_utf8_label},
+    {rule_id::columns_shift, "columns-shift", note, rule_event::line, false, true, check_columns_shift},
 };
 static_assert(std::size(rules) == static_cast<std::size_t>(rule_id::count));
 
@@ -451,7 +460,7 @@ static_assert(rows_in_id_order(), "rule_id names the rows in order, so that a ru
 void run_rules(rule_event event, const line_facts& facts, line_findings& found) {
     for (const rule_row& rule : rules) {
         if (facts.list->silenced) return;
-        if (rule.event != event) continue;
+        if (rule.event != event || (facts.plain && !rule.on_plain_lines)) continue;
         if (rule.check(facts, found) && rule.ends_line) return;
     }
 }
@@ -501,12 +510,33 @@ bool writes_other_number(double read, const field_text& read_field, double writt
     return field_view(field) != field_view(read_field);
 }
 
+// Whether a rule may name the record's texts of these values: outside their
+// ranges, or beyond their record columns whatever the rounding
+// (-9.99999996 rounds to -10.0000000) while no note has told of that yet.
+bool may_be_named(double latitude, double longitude, bool columns_shift_noted) {
+    const bool in_range = std::fabs(latitude) <= 90.0 && std::fabs(longitude) <= 180.0;
+    const bool in_columns = latitude >= -9.9999999 && longitude >= -99.9999999;
+    return !in_range || (!in_columns && !columns_shift_noted);
+}
+
 const coordinate_facts* read_coordinate_facts(checker& state, const line_facts& facts) {
     if (!facts.content.is_data || facts.content.is_label || facts.data_at != 0) return nullptr;
     coordinate_facts& coordinates = state.coordinates;
-    read_written_coordinates(*facts.line, facts.data_at, coordinates.written);
     coordinates.read[0] = facts.content.point.latitude;
     coordinates.read[1] = facts.content.point.longitude;
+    coordinates.differs[0] = coordinates.differs[1] = false;
+    if (facts.plain) {
+        coordinates.written.count = 2;
+        // The record's texts, only where a rule may name them.
+        if (may_be_named(coordinates.read[0], coordinates.read[1], state.list.columns_shift_noted)) {
+            format_field(coordinates.read[0], coordinates.fields[0]);
+            format_field(coordinates.read[1], coordinates.fields[1]);
+        } else {
+            coordinates.fields[0].length = coordinates.fields[1].length = 0;
+        }
+        return &coordinates;
+    }
+    read_written_coordinates(*facts.line, facts.data_at, coordinates.written);
     const double written[2] = {coordinates.written.latitude.value, coordinates.written.longitude.value};
     for (std::size_t c = 0; c < 2; ++c) {
         format_field(coordinates.read[c], coordinates.fields[c]);
@@ -531,7 +561,9 @@ std::string_view record_of(checker& state, const line_content& content) {
 void emit(checker& state, const line_facts& facts, const line_findings& found, std::size_t line_number) {
     if (found.count == 0) return;
     line_report report{line_number, found.items, found.count, record_shown::none, {}, text_encoding::shift_jis};
-    if (facts.event == rule_event::line && facts.content.is_data) {
+    if (state.list.silenced) {
+        // A finding about the whole list: no one line's record explains it.
+    } else if (facts.event == rule_event::line && facts.content.is_data) {
         report.shown = record_shown::record;
         report.record = record_of(state, facts.content);
         report.record_encoding = guess_encoding({state.label.text, state.label.length});
@@ -559,16 +591,21 @@ void check_piece(checker& state, rule_event event) {
     facts.offset_in_line = state.offset_in_line;
     facts.continues = line.length == line_capacity && line.text[line_capacity - 1] != '\n';
     facts.at_ctrl_z = event == rule_event::dropped && state.input->ctrl_z_met;
-    facts.label_at = facts.whole.find(label_keyword);
-    facts.data_at = facts.whole.find(data_keyword);
     facts.label = &state.label;
     facts.list = &state.list;
     if (event == rule_event::line) {
         facts.content = read_line_content(line, state.label);
-        facts.coordinates = read_coordinate_facts(state, facts);
+        facts.plain = facts.content.is_data && !facts.content.is_label && is_plain_data_line(line);
     }
+    // A plain Data line holds "Data" at its start and no "Label".
+    facts.label_at = facts.plain ? npos : facts.whole.find(label_keyword);
+    facts.data_at = facts.plain ? 0 : facts.whole.find(data_keyword);
+    if (event == rule_event::line) facts.coordinates = read_coordinate_facts(state, facts);
 
-    line_findings found{};
+    line_findings found;
+    found.count = 0;
+    found.warnings = 0;
+    found.explained = 0;
     if (state.first_piece) run_rules(rule_event::first_piece, facts, found);
     const bool line_ended = found.count > 0 && rules[static_cast<std::size_t>(found.items[0].rule)].ends_line;
     if (!line_ended) run_rules(event, facts, found);
@@ -582,6 +619,7 @@ void check_piece(checker& state, rule_event event) {
     state.line_number += static_cast<std::size_t>(
         std::count_if(facts.whole.begin(), facts.whole.end(), [](char c) { return c == '\n' || c == '\r'; }));
     state.offset_in_line = facts.continues ? state.offset_in_line + line.length : 0;
+    state.list.line_had_keyword = facts.continues && (state.list.line_had_keyword || holds_keyword(facts));
 }
 
 // Reads the next piece; false at the end of the list (after checking what
@@ -635,7 +673,10 @@ check_totals check_point_list(line_reader& input, report_function report, void* 
         facts.list = &state.list;
         facts.label_at = npos;
         facts.data_at = npos;
-        line_findings found{};
+        line_findings found;
+        found.count = 0;
+        found.warnings = 0;
+        found.explained = 0;
         run_rules(rule_event::end, facts, found);
         emit(state, facts, found, 1);
     }

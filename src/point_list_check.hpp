@@ -34,7 +34,7 @@ enum class rule_id : unsigned char {
     after_ctrl_z,         // lines after a Ctrl-Z are never read
     lone_cr,              // a CR alone inside a line: editors break the line there, the converter does not
     nul_byte,             // a NUL byte ends the line's text for the converter
-    long_line,            // a line over 254 bytes is read in pieces of 255
+    long_line,            // a line over 255 bytes is read in pieces of 255
     label_and_data,       // a line with both words is a Label line and a waypoint
     keyword_indented,     // an indented Label or Data line is read from the wrong bytes
     keyword_inside,       // "Label" or "Data" inside a line makes it a Label or Data line
