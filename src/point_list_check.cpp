@@ -595,7 +595,8 @@ void check_piece(checker& state, rule_event event) {
     facts.list = &state.list;
     if (event == rule_event::line) {
         facts.content = read_line_content(line, state.label);
-        facts.plain = facts.content.is_data && !facts.content.is_label && is_plain_data_line(line);
+        facts.plain =
+            facts.content.is_data && !facts.content.is_label && state.offset_in_line == 0 && is_plain_data_line(line);
     }
     // A plain Data line holds "Data" at its start and no "Label".
     facts.label_at = facts.plain ? npos : facts.whole.find(label_keyword);

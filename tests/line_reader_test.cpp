@@ -166,5 +166,38 @@ TEST(LineRead, ReadErrorEndsReading) {
     }
 }
 
+TEST(ByteDelivery, ReadingPastCtrlZGoesOnByTheSameRules) {
+    // For the checker: after each Ctrl-Z, the bytes after it come by the same
+    // rules, each stretch between two Ctrl-Zs as a file of its own (a CR LF
+    // split by a Ctrl-Z is no pair), whatever the reads and the buffer.
+    const std::string file =
+        "a\nb\x1a"
+        "c\r\nd\r\x1a\ne\x1a\x1a"
+        "f\n";
+    const lines expected = {"a\n", "b", "c\n", "d\r", "\n", "e", "f\n"};
+    for (std::size_t chunk = 1; chunk <= file.size(); ++chunk) {
+        for (std::size_t capacity = 2; capacity <= file.size() + 1; ++capacity) {
+            SCOPED_TRACE(testing::Message() << "chunk " << chunk << ", capacity " << capacity);
+            memory_source source{file};
+            source.chunk = chunk;
+            std::vector<unsigned char> buffer(capacity);
+            line_reader input = start_line_reader(read_from_memory, &source, buffer.data(), capacity);
+            lines delivered;
+            for (;;) {
+                line_buffer line;
+                line.length = 0;
+                const line_status status = read_line(input, line);
+                if (line.length > 0) delivered.emplace_back(line.text, line.length);
+                if (status == line_status::line) continue;
+                ASSERT_EQ(status, line_status::end_of_file);
+                if (!input.ctrl_z_met) break;
+                read_past_ctrl_z(input);
+            }
+            EXPECT_EQ(delivered, expected);
+            EXPECT_EQ(source.reads_after_end, 0u);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qolt2wpt

@@ -283,5 +283,18 @@ TEST(NumberText, ExactTiesGoTowardZero) {
     });
 }
 
+TEST(NumberText, NumberTextLengthIsWhereTheNumberEnds) {
+    // The text parse_coordinate reads as the number, white space before it
+    // included: the checker finds the numbers a person reads with it.
+    const struct {
+        std::string_view text;
+        std::size_t length;
+    } cases[] = {
+        {" -1.5D2)", 7}, {"12e", 2},    {"12e+3x", 5}, {"0x1A", 1}, {"-.", 0},  {"", 0},
+        {"\t.5,", 3},    {"35.68S", 5}, {"1.2.3", 3},  {"+", 0},    {"N35", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(number_text_length(c.text), c.length) << shown(c.text);
+}
+
 }  // namespace
 }  // namespace qolt2wpt

@@ -38,6 +38,10 @@ set(qolt2wpt_windows_tests
   common_data_line_test
   wide_multiply_test
   no_allocation_test
+  point_list_check_test
+  line_as_written_test
+  text_encoding_test
+  check_messages_test
   platform_windows_test
   version_resource_test
 )
