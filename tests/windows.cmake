@@ -64,6 +64,7 @@ set(qolt2wpt_linux_only_tests
   big_integer_test
   double_layout_test
   end_to_end_test
+  check_end_to_end_test
   fault_injection_test
   guide_examples_test
 )

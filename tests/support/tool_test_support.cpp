@@ -149,9 +149,17 @@ tool_process::tool_process(const std::vector<std::string>& command, const fs::pa
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
+    // A variable named twice would leave the choice to the program's
+    // lookup; the test's value replaces this process's.
+    const auto name_of = [](std::string_view entry) { return entry.substr(0, entry.find('=') + 1); };
     std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const bool replaced = std::any_of(setup.extra_environment.begin(), setup.extra_environment.end(),
+                                          [&](const std::string& extra) { return name_of(extra) == name_of(*entry); });
+        if (!replaced) environment.emplace_back(*entry);
+    }
     environment.insert(environment.end(), setup.extra_environment.begin(), setup.extra_environment.end());
+    if (setup.capture_errors) errors_ = scratch_descriptor("");
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -174,6 +182,7 @@ tool_process::tool_process(const std::vector<std::string>& command, const fs::pa
             ready = ready && ::dup2(console, STDOUT_FILENO) >= 0 &&
                     (input < 0 ? ::close(STDIN_FILENO) == 0 : ::dup2(input, STDIN_FILENO) >= 0);
         }
+        if (ready && errors_ >= 0) ready = ::dup2(errors_, STDERR_FILENO) >= 0;
         if (ready && setup.file_size_limit) {
             const rlimit limit{*setup.file_size_limit, *setup.file_size_limit};
             ready = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
@@ -192,6 +201,7 @@ tool_process::~tool_process() {
     }
     if (typing_ >= 0) ::close(typing_);
     if (console_reader_ >= 0) ::close(console_reader_);
+    if (errors_ >= 0) ::close(errors_);
     ::close(output_);
 }
 

@@ -100,14 +100,19 @@ enum class console_output {
 struct tool_setup {
     std::string typed;
     standard_input input = standard_input::typed;
-    std::optional<rlim_t> file_size_limit;       // RLIMIT_FSIZE, in bytes
-    std::vector<std::string> extra_environment;  // "NAME=value" entries added to this process's own
+    std::optional<rlim_t> file_size_limit;  // RLIMIT_FSIZE, in bytes
+    // "NAME=value" entries added to this process's own, each in place of
+    // this process's entry of the same name.
+    std::vector<std::string> extra_environment;
     console_output console = console_output::file;
     // The slave side of a pseudo-terminal, or -1: standard input, output and
     // error are then that terminal, the controlling terminal of a session of
     // the tool's own, and `input` and `console` do not count. The test closes
     // its copy once the tool has started.
     int terminal = -1;
+    // Standard error into a scratch file, read back by errors(); otherwise
+    // the test's own.
+    bool capture_errors = false;
 };
 
 // The tool started as a shell starts it: SIGPIPE and SIGXFSZ at their
@@ -145,6 +150,9 @@ public:
     // For console_output::file: everything the tool wrote to standard output.
     std::string console() const { return descriptor_contents(output_); }
 
+    // With tool_setup::capture_errors: everything it wrote to standard error.
+    std::string errors() const { return errors_ >= 0 ? descriptor_contents(errors_) : std::string(); }
+
     // The tool's own peak memory, from VmHWM sampled while wait() waited;
     // wait4's figure, the fallback, also counts the test's pages the child
     // held between fork and exec.
@@ -153,6 +161,7 @@ public:
 
 private:
     int output_;
+    int errors_ = -1;
     int typing_ = -1;          // the write end of the pipe typed into late
     int console_reader_ = -1;  // the read end of a standard output pipe
     pid_t pid_ = -1;
