@@ -9,7 +9,10 @@
 //   - a read failing at any read gives read_failed, and what was written is
 //     a prefix of the full output;
 //   - the general path alone, without the shortcut for common Data lines,
-//     reads and writes exactly the same.
+//     reads and writes exactly the same;
+//   - the checker, reading through the same code, counts exactly the records
+//     the converter writes, and every record it shows is one of them, in
+//     order.
 // The failure runs use a small input buffer, so lines also straddle reads.
 #include <algorithm>
 #include <cstddef>
@@ -24,6 +27,7 @@
 #include "fuzz_support.hpp"
 #include "line_reader.hpp"
 #include "memory_io.hpp"
+#include "point_list_check.hpp"
 
 namespace {
 
@@ -68,6 +72,46 @@ run_result convert(memory_source& source, memory_sink& sink, std::size_t capacit
     return {status, flushed, writes};
 }
 
+// The records the checker shows under its findings.
+void collect_records(void* context, const line_report& report) noexcept {
+    if (report.shown == record_shown::record)
+        static_cast<std::vector<std::string>*>(context)->emplace_back(report.record);
+}
+
+// The W records of a waypoint file, without their CR LF. A record holds no
+// LF, so its CR LF is the first after its start (a CR of its label comes
+// before it, as "\r\r\n").
+std::vector<std::string> records_of(std::string_view waypoints) {
+    std::vector<std::string> records;
+    for (std::size_t start = 0; start < waypoints.size();) {
+        const std::size_t end = waypoints.find("\r\n", start);
+        if (end == std::string_view::npos) break;
+        if (waypoints[start] == 'W') records.emplace_back(waypoints.substr(start, end - start));
+        start = end + 2;
+    }
+    return records;
+}
+
+void check_the_checker(std::string_view file, std::string_view output, std::size_t capacity) {
+    memory_source source{file};
+    std::vector<unsigned char> buffer(capacity);
+    line_reader input = start_line_reader(read_from_memory, &source, buffer.data(), capacity);
+    std::vector<std::string> shown;
+    const check_totals totals = check_point_list(input, collect_records, &shown);
+    QOLT2WPT_EXPECT(!totals.read_failed, "the checker failed to read the list");
+    const std::vector<std::string> records = records_of(output);
+    QOLT2WPT_EXPECT(totals.waypoints == records.size(), "the checker counts " + std::to_string(totals.waypoints) +
+                                                            " waypoints, the converter writes " +
+                                                            std::to_string(records.size()));
+    auto next = records.begin();
+    for (const std::string& record : shown) {
+        next = std::find(next, records.end(), record);
+        QOLT2WPT_EXPECT(next != records.end(), "the checker shows a record the converter does not write: " + record);
+        if (next == records.end()) return;
+        ++next;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -109,6 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QOLT2WPT_EXPECT(shortcut_sink.writes == general_sink.writes && shortcut_source.reads == general_source.reads,
                         "the shortcut writes or reads differently from the general path");
     }
+
+    check_the_checker(file, output, small_capacity);
 
     // A write failing at one of the blocks.
     if (!sink.writes.empty()) {
