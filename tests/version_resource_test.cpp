@@ -1,11 +1,12 @@
-// The resources of the built qolt2wpt.exe, read back through the Win32 calls
+// The resources of the built qolt2wpt.exe and qolt2wpt-check.exe, read back through the Win32 calls
 // that Explorer and the program loader use: the version information must
 // name this release, and the application manifest must be embedded and
 // accepted by the loader. Built for Windows only; run under Wine by the
 // Windows suite.
 //
-// QOLT2WPT_TOOL_PATH is the .exe's Linux path: Wine reads an absolute path
-// without a drive as one on the current drive, Z:, which is the Linux root.
+// QOLT2WPT_TOOL_PATH and QOLT2WPT_CHECK_PATH are the .exe files' Linux
+// paths: Wine reads an absolute path without a drive as one on the current
+// drive, Z:, which is the Linux root.
 #include <gtest/gtest.h>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -20,10 +21,14 @@
 
 namespace {
 
-constexpr const char* tool = QOLT2WPT_TOOL_PATH;
+struct program {
+    const char* path;
+    std::string_view file_name;
+};
+constexpr program programs[] = {{QOLT2WPT_TOOL_PATH, "qolt2wpt.exe"}, {QOLT2WPT_CHECK_PATH, "qolt2wpt-check.exe"}};
 
-// The whole version resource of the tool.
-std::vector<char> version_block() {
+// The whole version resource of the program at `tool`.
+std::vector<char> version_block(const char* tool) {
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeA(tool, &ignored);
     if (size == 0) return {};
@@ -32,8 +37,8 @@ std::vector<char> version_block() {
     return block;
 }
 
-TEST(VersionResource, NumbersAreTheProjectVersion) {
-    std::vector<char> block = version_block();
+void expect_version_numbers(const char* tool) {
+    std::vector<char> block = version_block(tool);
     ASSERT_FALSE(block.empty()) << "no version resource in " << tool;
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
@@ -58,9 +63,16 @@ TEST(VersionResource, NumbersAreTheProjectVersion) {
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
 }
 
-TEST(VersionResource, TextsNameThisRelease) {
-    std::vector<char> block = version_block();
-    ASSERT_FALSE(block.empty()) << "no version resource in " << tool;
+TEST(VersionResource, NumbersAreTheProjectVersion) {
+    for (const program& each : programs) {
+        SCOPED_TRACE(each.file_name);
+        expect_version_numbers(each.path);
+    }
+}
+
+void expect_texts(const program& each) {
+    std::vector<char> block = version_block(each.path);
+    ASSERT_FALSE(block.empty()) << "no version resource in " << each.path;
     // The texts are found under the language and code page the resource
     // declares, as Explorer finds them.
     struct translation {
@@ -81,7 +93,7 @@ TEST(VersionResource, TextsNameThisRelease) {
     } texts[] = {
         {"FileVersion", QOLT2WPT_VERSION},
         {"ProductVersion", QOLT2WPT_VERSION},
-        {"OriginalFilename", "qolt2wpt.exe"},
+        {"OriginalFilename", each.file_name},
         {"CompanyName", "The qolt2wpt authors"},
         {"ProductName", "qolt2wpt"},
         {"FileDescription", ""},
@@ -102,12 +114,19 @@ TEST(VersionResource, TextsNameThisRelease) {
     }
 }
 
+TEST(VersionResource, TextsNameThisRelease) {
+    for (const program& each : programs) {
+        SCOPED_TRACE(each.file_name);
+        expect_texts(each);
+    }
+}
+
 // The activation context the loader builds from the manifest embedded in
 // the tool (resource 1 of type RT_MANIFEST) when it starts the program, and
 // closes at the end of the test.
 class tool_activation_context {
 public:
-    tool_activation_context() {
+    explicit tool_activation_context(const char* tool) {
         ACTCTXA request{};
         request.cbSize = sizeof request;
         request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
@@ -130,7 +149,7 @@ private:
 };
 
 // The manifest's text, as embedded: resource 1 of type RT_MANIFEST (24).
-std::string manifest_text() {
+std::string manifest_text(const char* tool) {
     const HMODULE module = LoadLibraryExA(tool, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (module == nullptr) return "";
     std::string text;
@@ -154,15 +173,15 @@ std::wstring application_setting(HANDLE context, const wchar_t* name_space, cons
     return value;
 }
 
-TEST(ApplicationManifest, LoaderReadsWindows7To11AndLongPathsButNoCodePage) {
-    const tool_activation_context context;
+void expect_manifest(const char* tool) {
+    const tool_activation_context context(tool);
     // A manifest the loader cannot read stops the program from starting at all.
     ASSERT_NE(context.handle(), INVALID_HANDLE_VALUE)
         << "no manifest the loader accepts in " << tool << ", error " << context.error();
 
     // The supported versions, read from the text: the loader's list of them
     // comes in a layout that differs between Windows versions.
-    const std::string manifest = manifest_text();
+    const std::string manifest = manifest_text(tool);
     const struct {
         const char* name;
         const char* id;
@@ -186,6 +205,13 @@ TEST(ApplicationManifest, LoaderReadsWindows7To11AndLongPathsButNoCodePage) {
     EXPECT_EQ(application_setting(context.handle(), L"http://schemas.microsoft.com/SMI/2019/WindowsSettings",
                                   L"activeCodePage"),
               L"");
+}
+
+TEST(ApplicationManifest, LoaderReadsWindows7To11AndLongPathsButNoCodePage) {
+    for (const program& each : programs) {
+        SCOPED_TRACE(each.file_name);
+        expect_manifest(each.path);
+    }
 }
 
 }  // namespace

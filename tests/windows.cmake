@@ -131,10 +131,11 @@ endforeach()
 # The built .exe's version resource and manifest, against the project's version.
 target_link_libraries(version_resource_test PRIVATE version)
 target_compile_definitions(version_resource_test PRIVATE
-  QOLT2WPT_TOOL_PATH="$<TARGET_FILE:qolt2wpt>" QOLT2WPT_VERSION="${PROJECT_VERSION}"
+  QOLT2WPT_TOOL_PATH="$<TARGET_FILE:qolt2wpt>" QOLT2WPT_CHECK_PATH="$<TARGET_FILE:qolt2wpt-check>"
+  QOLT2WPT_VERSION="${PROJECT_VERSION}"
   QOLT2WPT_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} QOLT2WPT_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   QOLT2WPT_VERSION_PATCH=${PROJECT_VERSION_PATCH})
-add_dependencies(version_resource_test qolt2wpt)
+add_dependencies(version_resource_test qolt2wpt qolt2wpt-check)
 
 # On a console each message must show at once. Started from a pipe, as CTest
 # starts it, a program under Wine gets no console; on a pseudo-terminal (made
