@@ -11,6 +11,7 @@
 #include "check_terminal.hpp"
 #include "line_reader.hpp"
 #include "platform.hpp"
+#include "point_list.hpp"
 #include "point_list_check.hpp"
 
 #ifndef QOLT2WPT_VERSION
@@ -24,7 +25,7 @@ constexpr int exit_clean = 0;
 constexpr int exit_warnings = 1;
 constexpr int exit_trouble = 2;
 
-constexpr std::string_view list_suffix = ".qOLT.txt";
+constexpr std::string_view list_suffix = point_list_suffix;
 
 // Where the report goes, and where errors go.
 struct writers {

@@ -14,6 +14,7 @@
 #include "crlf_output.hpp"
 #include "line_reader.hpp"
 #include "platform.hpp"
+#include "point_list.hpp"
 
 namespace qolt2wpt {
 namespace {
@@ -30,7 +31,7 @@ constexpr std::string_view open_failure_start =
     "\x83t\x83@\x83\x43\x83\x8b\x82\xf0\x8aJ\x82\xaf\x82\xdc\x82\xb9\x82\xf1(";
 constexpr std::string_view open_failure_end = ")\n";
 
-constexpr std::string_view input_suffix = ".qOLT.txt";
+constexpr std::string_view input_suffix = point_list_suffix;
 constexpr std::string_view output_suffix = ".wpt";
 
 // Longest base name held. Longer than any path the systems accept (4096

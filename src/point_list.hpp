@@ -18,6 +18,10 @@
 
 namespace qolt2wpt {
 
+// A point list is named after its base name with this suffix: the
+// converter's prompt adds it to the name typed, the checker to a base name.
+constexpr std::string_view point_list_suffix = ".qOLT.txt";
+
 constexpr std::string_view label_keyword = "Label";
 constexpr std::string_view data_keyword = "Data";
 
