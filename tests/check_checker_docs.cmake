@@ -1,13 +1,16 @@
-# Checks that a user's guide or a manual page keeps up with the checker:
-# - every rule of the checker's table (src/point_list_check.cpp, rules[])
-#   has an entry of its own, so that a user who meets "[rule-name]" in a
-#   report finds what it means and what to do: in a guide a line that starts
-#   "  [rule-name]", in a manual page a ".B [rule-name]" line;
+# Checks that a user's guide, a manual page or the README keeps up with the
+# checker:
+# - in a guide or a manual page, every rule of the checker's table
+#   (src/point_list_check.cpp, rules[]) has an entry of its own, so that a
+#   user who meets "[rule-name]" in a report finds what it means and what
+#   to do: in a guide a line that starts "  [rule-name]", in a manual page
+#   a ".B [rule-name]" line;
 # - what it quotes of the sample's report is the report as shipped
 #   (examples/traps.report.txt or traps.report.ja.txt, which
 #   CheckEndToEnd.ReportsTheTrapsListAsShipped compares with the built
 #   checker): a guide quotes all of it, each line indented by two spaces; a
-#   manual page quotes some of its lines, each as it is.
+#   manual page, or the README (a .md file, which has no entries), quotes
+#   some of its lines, each as it is.
 # A new rule, or a message reworded, then fails here until the documents
 # say it too.
 #
@@ -60,6 +63,10 @@ if(doc_extension STREQUAL ".1")
   string(REPLACE "\\(aq" "'" doc "${doc}")
   set(entry_start "\n.B <open>")
   set(entry_end "<close>\n")
+elseif(doc_extension STREQUAL ".md")
+  set(names "")
+endif()
+if(doc_extension STREQUAL ".1" OR doc_extension STREQUAL ".md")
   # The lines it quotes: findings, records and summaries of the sample.
   string(REGEX MATCHALL "\ntraps\\.qOLT\\.txt:[^\n]*|\n    (W|\\(|（)[^\n]*" quoted "${doc}")
   if(quoted STREQUAL "")
