@@ -75,10 +75,47 @@ int check_file(const writers& out, char* name, std::size_t length) {
     return totals.warnings > 0 ? exit_warnings : exit_clean;
 }
 
+// What the command line asks for, its options read wherever they stand
+// before "--", as command-line programs read them.
+enum class request {
+    check,    // check the files named
+    help,     // --help
+    version,  // --version
+    wrong,    // an unknown option: the first is named
+};
+
+request read_options(const command_line& arguments, char* buffer, std::string_view* unknown) {
+    for (int i = 1; i < arguments.count; ++i) {
+        const std::string_view argument = command_line_argument(arguments, i, buffer);
+        if (argument == "--") break;
+        if (argument == "--help") return request::help;
+        if (argument == "--version") return request::version;
+        if (argument.size() > 1 && argument[0] == '-') {
+            *unknown = argument;
+            return request::wrong;
+        }
+    }
+    return request::check;
+}
+
 int check_files(const writers& out, const command_line& arguments) {
     // Each name, and room for the suffix the converter's prompt adds.
     static_assert(argument_capacity > list_suffix.size());
     char name[argument_capacity + list_suffix.size()];
+    std::string_view unknown;
+    switch (read_options(arguments, name, &unknown)) {
+        case request::help:
+            write_usage(out.report, lists_can_be_dropped);
+            return exit_clean;
+        case request::version:
+            write_version(out.report, QOLT2WPT_VERSION);
+            return exit_clean;
+        case request::wrong:
+            write_unknown_option(out.errors, unknown);
+            return exit_trouble;
+        case request::check:
+            break;
+    }
     bool options_end = false;
     int files = 0;
     int status = exit_clean;
@@ -87,18 +124,6 @@ int check_files(const writers& out, const command_line& arguments) {
         if (!options_end && argument == "--") {
             options_end = true;
             continue;
-        }
-        if (!options_end && argument == "--help") {
-            write_usage(out.report, lists_can_be_dropped);
-            return exit_clean;
-        }
-        if (!options_end && argument == "--version") {
-            write_version(out.report, QOLT2WPT_VERSION);
-            return exit_clean;
-        }
-        if (!options_end && argument.size() > 1 && argument[0] == '-') {
-            write_unknown_option(out.errors, argument);
-            return exit_trouble;
         }
         if (argument.data() != name) std::memcpy(name, argument.data(), argument.size() + 1);
         const int file_status = check_file(out, name, argument.size());

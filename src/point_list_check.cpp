@@ -213,6 +213,40 @@ bool check_keyword_inside(const line_facts& facts, line_findings& found) {
     return true;
 }
 
+// A line the converter ignores that starts with "Label" or "Data" in other
+// capitals, and goes on as such a line does: with a space and a text, or
+// with two numbers. A memo ("DATA SOURCE: GPS") does not.
+bool check_keyword_case(const line_facts& facts, line_findings& found) {
+    if (facts.content.is_label || facts.content.is_data) return false;
+    const std::size_t at = std::min(facts.whole.find_first_not_of(" \t"), facts.whole.size());
+    std::string_view word = facts.whole.substr(at);
+    const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    word =
+        word.substr(0, static_cast<std::size_t>(std::find_if_not(word.begin(), word.end(), is_letter) - word.begin()));
+    const auto same_but_case = [&](std::string_view keyword) {
+        return word.size() == keyword.size() && word != keyword &&
+               std::equal(word.begin(), word.end(), keyword.begin(),
+                          [](char a, char b) { return (a | 0x20) == (b | 0x20); });
+    };
+    std::string_view keyword;
+    if (same_but_case(label_keyword)) {
+        const std::string_view rest = facts.whole.substr(at + word.size());
+        if (rest.size() < 2 || (rest[0] != ' ' && rest[0] != '\t' && rest[0] != ':')) return false;
+        keyword = label_keyword;
+    } else if (same_but_case(data_keyword)) {
+        written_coordinates written;
+        read_written_coordinates(*facts.line, at, written);
+        if (written.count != 2) return false;
+        keyword = data_keyword;
+    } else {
+        return false;
+    }
+    finding& item = add(found, rule_id::keyword_case);
+    item.texts[0] = ascii(word);
+    item.texts[1] = ascii(keyword);
+    return true;
+}
+
 bool check_label_start(const line_facts& facts, line_findings& found) {
     if (!facts.content.is_label) return false;
     const std::string_view written = read_written_label(*facts.line, facts.label_at);
@@ -429,6 +463,7 @@ constexpr rule_row rules[] = {
     {rule_id::label_and_data, "label-and-data", warning, rule_event::line, true, false, check_label_and_data},
     {rule_id::keyword_indented, "indented", warning, rule_event::line, true, false, check_keyword_indented},
     {rule_id::keyword_inside, "keyword-inside", warning, rule_event::line, true, false, check_keyword_inside},
+    {rule_id::keyword_case, "keyword-case", warning, rule_event::line, true, false, check_keyword_case},
     {rule_id::label_start, "label-start", warning, rule_event::line, false, false, check_label_start},
     {rule_id::no_coordinates, "no-coordinates", warning, rule_event::line, false, false, check_no_coordinates},
     {rule_id::no_longitude, "no-longitude", warning, rule_event::line, false, false, check_no_longitude},

@@ -38,6 +38,7 @@ enum class rule_id : unsigned char {
     label_and_data,       // a line with both words is a Label line and a waypoint
     keyword_indented,     // an indented Label or Data line is read from the wrong bytes
     keyword_inside,       // "Label" or "Data" inside a line makes it a Label or Data line
+    keyword_case,         // "data" or "LABEL" at a line's start: the line is ignored
     label_start,          // the label is read from another byte than where it starts
     no_coordinates,       // a Data line without numbers: a waypoint at 0, 0
     no_longitude,         // a Data line with one number: the longitude is 0

@@ -86,6 +86,7 @@ TEST(PointListCheck, EachRuleNamesItsLineAndTheRecord) {
         {"1 label-and-data", "Label Database\n", record(" 0.0000000 E  0.0000000", "Database")},
         {"2 indented", lead + "  Data = 1,2)\n", record(" 0.0000000 E  2.0000000", "A")},
         {"2 keyword-inside", lead + "Memo: Data logger off\n", record(" 0.0000000 E  0.0000000", "A")},
+        {"2 keyword-case", lead + "data = 1,2)\nDATA SOURCE: GPS\nData = 3,4)\n", ""},
         {"1 label-start", "Label  A\nData = 1,2)\n", ""},
         {"2 no-coordinates", lead + "Data\n", record(" 0.0000000 E  0.0000000", "A")},
         {"2 no-longitude", lead + "Data = 1.5\n", record(" 1.5000000 E  0.0000000", "A")},
