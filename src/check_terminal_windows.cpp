@@ -5,13 +5,7 @@
 // written in UTF-16 to a console, and in the ANSI code page elsewhere.
 #include "check_terminal.hpp"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "windows_api.hpp"
 
 #include <algorithm>
 

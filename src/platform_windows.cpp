@@ -3,13 +3,7 @@
 // file, on the console or in the pipe.
 #include "platform.hpp"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "windows_api.hpp"
 
 namespace qolt2wpt {
 namespace {

@@ -27,16 +27,7 @@ namespace fs = std::filesystem;
 using namespace qolt2wpt::testing_support;
 
 std::vector<std::string> checker_command() {
-    const char* command = std::getenv("QOLT2WPT_CHECK_COMMAND");
-    if (command == nullptr || *command == '\0') return {QOLT2WPT_CHECK_PATH};
-    std::vector<std::string> words;
-    std::string_view rest = command;
-    while (!rest.empty()) {
-        const std::size_t end = std::min(rest.find(' '), rest.size());
-        if (end > 0) words.emplace_back(rest.substr(0, end));
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
-    return words;
+    return command_from_environment("QOLT2WPT_CHECK_COMMAND", QOLT2WPT_CHECK_PATH);
 }
 
 bool on_japanese_windows() {

@@ -44,16 +44,7 @@ const char* tool_command_override() {
 }
 
 std::vector<std::string> tool_command() {
-    const char* command = tool_command_override();
-    if (command == nullptr) return {QOLT2WPT_TOOL_PATH};
-    std::vector<std::string> words;
-    std::string_view rest = command;
-    while (!rest.empty()) {
-        const std::size_t end = std::min(rest.find(' '), rest.size());
-        if (end > 0) words.emplace_back(rest.substr(0, end));
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
-    return words;
+    return command_from_environment("QOLT2WPT_TOOL_COMMAND", QOLT2WPT_TOOL_PATH);
 }
 
 std::string read_fixture(std::string_view name) {

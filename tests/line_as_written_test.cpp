@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "memory_io.hpp"
+
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -9,13 +11,7 @@
 namespace qolt2wpt {
 namespace {
 
-line_buffer line_of(std::string_view text) {
-    line_buffer line;
-    std::memcpy(line.text, text.data(), text.size());
-    line.text[text.size()] = '\0';
-    line.length = text.size();
-    return line;
-}
+using testing_support::line_from;
 
 TEST(LineAsWritten, LabelAfterTheSeparatorsAPersonPutsThere) {
     const struct {
@@ -32,9 +28,9 @@ TEST(LineAsWritten, LabelAfterTheSeparatorsAPersonPutsThere) {
         {"Label\n", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(read_written_label(line_of(c.line), 0), c.label) << testing::PrintToString(c.line);
+        EXPECT_EQ(read_written_label(line_from(c.line), 0), c.label) << testing::PrintToString(c.line);
     }
-    EXPECT_EQ(read_written_label(line_of("  Label A\n"), 2), "A");
+    EXPECT_EQ(read_written_label(line_from("  Label A\n"), 2), "A");
 }
 
 TEST(LineAsWritten, NumbersAsAPersonReadsThem) {
@@ -64,7 +60,7 @@ TEST(LineAsWritten, NumbersAsAPersonReadsThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.line));
         written_coordinates written;
-        read_written_coordinates(line_of(c.line), 0, written);
+        read_written_coordinates(line_from(c.line), 0, written);
         ASSERT_EQ(written.count, c.count);
         if (c.count >= 1) {
             EXPECT_EQ(written.latitude.value, c.latitude);
@@ -85,12 +81,12 @@ TEST(LineAsWritten, NumbersAsAPersonReadsThem) {
 
 TEST(LineAsWritten, PlainDataLines) {
     for (const std::string_view line : {"Data = 35.68,139.76)\n", "Data =(35.68, -139.76)\n", "Data = +1,2.5)\n"}) {
-        EXPECT_TRUE(is_plain_data_line(line_of(line))) << line;
+        EXPECT_TRUE(is_plain_data_line(line_from(line))) << line;
     }
     for (const std::string_view line :
          {"Data = 35.68,139.76\n", "Data=(35.68,139.76)\n", "Data = .5,1)\n", "Data = 5.,1)\n", "Data = 1e2,1)\n",
           "Data = 1,2) \n", "Data = 1,2)\r\n", "Data = 1,  2)\n", "Data = 1,2)", " Data = 1,2)\n", "Data = 1;2)\n"}) {
-        EXPECT_FALSE(is_plain_data_line(line_of(line))) << line;
+        EXPECT_FALSE(is_plain_data_line(line_from(line))) << line;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "memory_io.hpp"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -11,14 +13,7 @@
 namespace qolt2wpt {
 namespace {
 
-line_buffer make_line(const std::string& bytes) {
-    line_buffer line;
-    EXPECT_LE(bytes.size(), line_capacity);
-    std::memcpy(line.text, bytes.data(), bytes.size());
-    line.text[bytes.size()] = '\0';
-    line.length = bytes.size();
-    return line;
-}
+line_buffer make_line(const std::string& bytes) { return testing_support::line_from(bytes); }
 
 TEST(PointList, ClassifiesByWordAnywhereBeforeTheFirstNul) {
     const struct {

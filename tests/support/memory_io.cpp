@@ -1,6 +1,7 @@
 #include "memory_io.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace qolt2wpt::testing_support {
@@ -60,6 +61,15 @@ bool write_to_memory(void* sink, const unsigned char* bytes, std::size_t length)
 bool append_to_string(void* sink, const unsigned char* bytes, std::size_t length) noexcept {
     static_cast<std::string*>(sink)->append(reinterpret_cast<const char*>(bytes), length);
     return true;
+}
+
+line_buffer line_from(std::string_view bytes) {
+    if (bytes.size() > line_capacity) std::abort();
+    line_buffer line;
+    std::memcpy(line.text, bytes.data(), bytes.size());
+    line.text[bytes.size()] = '\0';
+    line.length = bytes.size();
+    return line;
 }
 
 }  // namespace qolt2wpt::testing_support

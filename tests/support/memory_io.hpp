@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "line_reader.hpp"
+
 namespace qolt2wpt::testing_support {
 
 struct memory_source {
@@ -61,6 +63,10 @@ struct memory_sink {
 
 // A write_function over a memory_sink.
 bool write_to_memory(void* sink, const unsigned char* bytes, std::size_t length) noexcept;
+
+// A line as the line read delivers it: `bytes`, at most line_capacity of
+// them (a longer text stops the test program), and a NUL after them.
+line_buffer line_from(std::string_view bytes);
 
 // A write_function that appends to a std::string and never fails.
 bool append_to_string(void* sink, const unsigned char* bytes, std::size_t length) noexcept;

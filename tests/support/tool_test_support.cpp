@@ -34,6 +34,19 @@ std::string record(std::string_view latitude, std::string_view longitude, std::s
            " 01-JAN-00 00:00:00     0 " + std::string(label) + "\r\n";
 }
 
+std::vector<std::string> command_from_environment(const char* variable, const std::string& fallback) {
+    const char* command = std::getenv(variable);
+    if (command == nullptr || *command == '\0') return {fallback};
+    std::vector<std::string> words;
+    std::string_view rest = command;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find(' '), rest.size());
+        if (end > 0) words.emplace_back(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return words;
+}
+
 fs::path temp_root() {
     const char* dir = std::getenv("TMPDIR");
     return dir != nullptr && *dir != '\0' ? fs::path(dir) : fs::path("/tmp");

@@ -41,6 +41,11 @@ inline const std::string column_header = "H  IDNT   LATITUDE    LONGITUDE    DAT
 // lays them out, so long expectations can be built instead of spelt out.
 std::string record(std::string_view latitude, std::string_view longitude, std::string_view label);
 
+// The command that runs a program under test: the words of the environment
+// variable `variable` (split on spaces, e.g. "wine /path/qolt2wpt.exe"),
+// or the program at `fallback` where the variable is unset or empty.
+std::vector<std::string> command_from_environment(const char* variable, const std::string& fallback);
+
 // Where scratch directories and files go: $TMPDIR, so a run can be pointed at
 // another file system, else /tmp.
 std::filesystem::path temp_root();
