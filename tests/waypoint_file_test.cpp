@@ -112,5 +112,22 @@ TEST(WaypointFile, RecordOfAnyLengthIsWrittenWholeAnywhereInTheBlock) {
     }
 }
 
+TEST(WaypointFileDeathTest, DescriptionLongerThanALabelStopsTheToolInEveryBuild) {
+    // Past the writer's precondition, where the record would be laid out in
+    // its buffer of the longest record: with numbers of 310 digits, and with
+    // short ones at the block's end. The tool stops instead of running past
+    // the buffer, in a Release build too (a Debug build's assertion stops it
+    // sooner).
+    const std::string one_too_many(label_max_length + 1, 'd');
+    EXPECT_DEATH_IF_SUPPORTED(
+        written_bytes([&](crlf_output& o) { write_waypoint_record(o, -1e308, 1e308, one_too_many); }), "");
+    const std::string far_too_many(3000, 'd');
+    EXPECT_DEATH_IF_SUPPORTED(written_bytes([&](crlf_output& o) {
+                                  put_text(o, std::string(output_block_size - 10, 'x'));
+                                  write_waypoint_record(o, 35.5, 139.5, far_too_many);
+                              }),
+                              "");
+}
+
 }  // namespace
 }  // namespace qolt2wpt
