@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +58,47 @@ TEST(WaypointFile, RecordLayout) {
         EXPECT_EQ(
             written_bytes([&](crlf_output& o) { write_waypoint_record(o, c.latitude, c.longitude, c.description); }),
             c.record);
+    }
+}
+
+TEST(WaypointFile, RecordOfEveryWidthIsLaidOutByteForByte) {
+    // In place, the fields are copied as fixed-size pieces that overlap and
+    // run past their fields, and later pieces cover what ran past. Every
+    // width of either number text, from the shortest (9 bytes) past the
+    // longest laid out in place (16), and every description length past its
+    // 32-byte copies, must still land each byte where it belongs. The block
+    // holds '#'s first, so a byte left unwritten shows.
+    const auto number = [](std::size_t length) {
+        const bool negative = length % 2 == 0;
+        const std::size_t integer_digits = length - 8 - negative;  // 8: the point and seven decimals
+        return (negative ? "-" : "") + std::string("98765432109").substr(0, integer_digits) + ".1234567";
+    };
+    const auto padded = [](const std::string& text, std::size_t width) {
+        return std::string(width - std::min(text.size(), width), ' ') + text;
+    };
+    const auto field_of = [](const std::string& text) {
+        field_text field{};
+        field.length = text.copy(field.text, sizeof field.text);
+        return field;
+    };
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
+    for (std::size_t latitude_length = 9; latitude_length <= 19; ++latitude_length) {
+        for (std::size_t longitude_length = 9; longitude_length <= 19; ++longitude_length) {
+            const std::string latitude = number(latitude_length);
+            const std::string longitude = number(longitude_length);
+            const field_text latitude_text = field_of(latitude);
+            const field_text longitude_text = field_of(longitude);
+            for (std::size_t description_length = 0; description_length <= letters.size(); ++description_length) {
+                const std::string_view description = std::string_view(letters).substr(0, description_length);
+                const std::string record = "W  _      N" + padded(latitude, 10) + " E" + padded(longitude, 11) +
+                                           " 01-JAN-00 00:00:00     0 " + std::string(description) + "\r\n";
+                ASSERT_EQ(written_bytes([&](crlf_output& o) {
+                              std::memset(o.block, '#', sizeof o.block);
+                              write_waypoint_record_texts(o, latitude_text, longitude_text, description);
+                          }),
+                          record);
+            }
+        }
     }
 }
 
