@@ -9,9 +9,8 @@
 // covers them all.
 //
 // QOLT2WPT_DIFFERENTIAL_CASES sets the number of inputs per family (default
-// 20,000); the long run (QOLT2WPT_LONG_TESTS) sets 1,250,000, which makes
-// 15.3 million inputs: twelve families of that many and the exact
-// midpoints, a quarter as many.
+// 20,000): twelve families draw that many and the exact midpoints a quarter
+// as many. The long run (QOLT2WPT_LONG_TESTS) sets it in tests/CMakeLists.txt.
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 

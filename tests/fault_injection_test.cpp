@@ -187,7 +187,7 @@ TEST(FaultInjection, SparseInputPast4GiBConvertsInConstantMemory) {
     // and across the 4 GiB offset, and a last line without LF is dropped.
     // Offsets past 32 bits must not wrap, and the whole file must not be
     // held in memory.
-    // Reading 4 GiB takes from 15 s to a minute: run on request only
+    // Reading 4 GiB is too slow for the default run: on request only
     // (QOLT2WPT_HUGE_INPUT=1; CI does).
     const char* wanted = std::getenv("QOLT2WPT_HUGE_INPUT");
     if (wanted == nullptr || std::string_view(wanted) != "1") GTEST_SKIP() << "set QOLT2WPT_HUGE_INPUT=1 to run";

@@ -12,8 +12,8 @@
 namespace qolt2wpt::testing_support {
 
 // How many seeded random inputs each random family of the tests draws:
-// QOLT2WPT_DIFFERENTIAL_CASES when set (the long run sets 1,250,000), else
-// 20,000.
+// QOLT2WPT_DIFFERENTIAL_CASES when set (the long run of tests/CMakeLists.txt
+// sets it), else 20,000.
 inline long cases_per_family() {
     const char* setting = std::getenv("QOLT2WPT_DIFFERENTIAL_CASES");
     return setting != nullptr ? std::atol(setting) : 20000;
