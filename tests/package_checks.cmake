@@ -1,13 +1,13 @@
 # What the package tests share: a check records its failure with
-# fail(TEXT) and the test goes on, so that one run names every fault;
-# finish_checks(TEXT) then stops with all of them, or prints TEXT.
-set(failures "")
+# fail(TEXT), from any function, and the test goes on, so that one run names
+# every fault; finish_checks(TEXT) then stops with all of them, or prints TEXT.
 function(fail text)
-  set(failures "${failures}${text}\n" PARENT_SCOPE)
+  set_property(GLOBAL APPEND_STRING PROPERTY qolt2wpt_check_failures "${text}\n")
 endfunction()
 
 function(finish_checks success_text)
-  if(NOT failures STREQUAL "")
+  get_property(failures GLOBAL PROPERTY qolt2wpt_check_failures)
+  if(DEFINED failures)
     message(FATAL_ERROR "${failures}")
   endif()
   message("${success_text}")

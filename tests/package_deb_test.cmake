@@ -102,28 +102,20 @@ if(NOT depends MATCHES "(^|, )libc6 ")
 endif()
 
 # The files as the repository has them: the guides in UTF-8 with LF line
-# ends, the manual pages once uncompressed, the sample byte for byte.
+# ends, the sample byte for byte, the manual pages once uncompressed. Each
+# check names the file in the repository, then the one in the package.
 set(root ${WORK_DIR}/root)
 run(ignored ${DPKG_DEB} --extract ${packages} ${root})
-set(doc ${root}/usr/share/doc/qolt2wpt)
-foreach(pair "docs/guide.en.txt:${doc}/README" "docs/guide.ja.txt:${doc}/README.ja"
-             "examples/tokyo.qOLT.txt:${doc}/examples/tokyo.qOLT.txt" "examples/tokyo.wpt:${doc}/examples/tokyo.wpt")
-  string(REPLACE ":" ";" pair ${pair})
-  list(GET pair 0 source)
-  list(GET pair 1 packaged)
-  if(EXISTS ${packaged})
-    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE_DIR}/${source} ${packaged}
+function(check_copied source packaged)
+  if(EXISTS ${root}/${packaged})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE_DIR}/${source} ${root}/${packaged}
                     RESULT_VARIABLE differs)
     if(differs)
-      file(RELATIVE_PATH shown ${root} ${packaged})
-      fail("/${shown} differs from ${source}")
+      fail("/${packaged} differs from ${source}")
     endif()
   endif()
-endforeach()
-foreach(pair "man/qolt2wpt.1:usr/share/man/man1/qolt2wpt.1.gz" "man/ja/qolt2wpt.1:usr/share/man/ja/man1/qolt2wpt.1.gz")
-  string(REPLACE ":" ";" pair ${pair})
-  list(GET pair 0 source)
-  list(GET pair 1 packaged)
+endfunction()
+function(check_compressed source packaged)
   if(EXISTS ${root}/${packaged})
     execute_process(COMMAND ${GZIP} -dc ${root}/${packaged} RESULT_VARIABLE status OUTPUT_VARIABLE page ERROR_QUIET)
     file(READ ${SOURCE_DIR}/${source} expected_page)
@@ -131,14 +123,21 @@ foreach(pair "man/qolt2wpt.1:usr/share/man/man1/qolt2wpt.1.gz" "man/ja/qolt2wpt.
       fail("/${packaged} is not ${source} compressed")
     endif()
   endif()
-endforeach()
+endfunction()
+set(doc usr/share/doc/qolt2wpt)
+check_copied(docs/guide.en.txt ${doc}/README)
+check_copied(docs/guide.ja.txt ${doc}/README.ja)
+check_copied(examples/tokyo.qOLT.txt ${doc}/examples/tokyo.qOLT.txt)
+check_copied(examples/tokyo.wpt ${doc}/examples/tokyo.wpt)
+check_compressed(man/qolt2wpt.1 usr/share/man/man1/qolt2wpt.1.gz)
+check_compressed(man/ja/qolt2wpt.1 usr/share/man/ja/man1/qolt2wpt.1.gz)
 
 # The packaged program, stripped as it is shipped, converts the packaged
 # sample into the packaged waypoint file.
-if(EXISTS ${root}/usr/bin/qolt2wpt AND EXISTS ${doc}/examples/tokyo.wpt)
+if(EXISTS ${root}/usr/bin/qolt2wpt AND EXISTS ${root}/${doc}/examples/tokyo.wpt)
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -DTOOL=${root}/usr/bin/qolt2wpt -DINPUT=${doc}/examples/tokyo.qOLT.txt
-            -DEXPECTED=${doc}/examples/tokyo.wpt -DWORK_DIR=${WORK_DIR}/run
+    COMMAND ${CMAKE_COMMAND} -DTOOL=${root}/usr/bin/qolt2wpt -DINPUT=${root}/${doc}/examples/tokyo.qOLT.txt
+            -DEXPECTED=${root}/${doc}/examples/tokyo.wpt -DWORK_DIR=${WORK_DIR}/run
             -P ${SOURCE_DIR}/cmake/run_example.cmake
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(NOT status EQUAL 0)
