@@ -63,6 +63,13 @@ if(WIN32)
   # either line end); the waypoint files as they are, with the CR LF the
   # tool writes.
   install(TARGETS ${QOLT2WPT_PACKAGE_PROGRAMS} RUNTIME DESTINATION .)
+  # The linker writes the time of the link into an .exe's header, which no
+  # Windows reads back (the version resource tells the version): zero
+  # instead, so that the same sources give the same .exe whenever they are
+  # linked.
+  foreach(program IN LISTS QOLT2WPT_PACKAGE_PROGRAMS)
+    target_link_options(${program} PRIVATE LINKER:--no-insert-timestamp)
+  endforeach()
   qolt2wpt_package_text(docs/guide.ja.txt readme.txt -DLINE_ENDS=CRLF -DBYTE_ORDER_MARK=ON)
   qolt2wpt_package_text(docs/guide.en.txt readme_en.txt -DLINE_ENDS=CRLF -DBYTE_ORDER_MARK=ON)
   qolt2wpt_package_text(LICENSE LICENSE.txt -DLINE_ENDS=CRLF)
@@ -158,13 +165,26 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
 
+# Packages anyone can make again byte for byte from the same sources (see
+# CONTRIBUTING.md, "Checking a package against a rebuild"), whatever the
+# builder's umask, clock, time zone and folder: install() gives the files
+# their modes, package_directory_modes.cmake the directories,
+# deb_member_modes.cmake the members of the .deb; cpack_project_config.cmake
+# dates them all. package_checksums.cmake writes SHA256SUMS beside the
+# packages.
+set(CPACK_QOLT2WPT_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_directory_modes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_member_modes.cmake
+                             ${PROJECT_SOURCE_DIR}/cmake/package_checksums.cmake)
+
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QOLT2WPT_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # qolt2wpt_VERSION-1_ARCH.deb
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${QOLT2WPT_PACKAGE_RELEASE})
 # The libc and libstdc++ versions the binary needs, found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Stops the .deb where dpkg-shlibdeps is missing (see the file).
+# Stops the .deb where dpkg-shlibdeps is missing, and dates the files (see
+# the file).
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_project_config.cmake)
 
 include(CPack)

@@ -24,7 +24,7 @@ require_script_arguments(GROFF MAN PAGE INSTALLED_PAGE WORK_DIR)
 if(DEFINED MAN_LANGUAGE)
   require_script_arguments(MAN_LOCALE)
 endif()
-include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/script_checks.cmake)
 
 if(DEFINED MAN_LANGUAGE)
   set(locales C.UTF-8)

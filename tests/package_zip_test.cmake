@@ -6,6 +6,8 @@
 # checked at their source, by the Linux suite's Guide.IsUtf8 tests); and
 # the .exe from the .zip, run under Wine in a copy of the sample folder,
 # converting the sample into the shipped sample/tokyo.wpt byte for byte.
+# And what a rebuild needs: the package made under a umask and in a time
+# zone that would show in its modes and dates, dated by SOURCE_DATE_EPOCH.
 # Usage: cmake -DCPACK=... -DCPACK_CONFIG=.../CPackConfig.cmake -DWORK_DIR=...
 #              -DSOURCE_DIR=... -DVERSION=... -DWINE="env;...;wine64" -P package_zip_test.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -13,10 +15,14 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/script_arguments.cmake)
 require_script_arguments(CPACK CPACK_CONFIG WORK_DIR SOURCE_DIR VERSION WINE)
 
-include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/script_checks.cmake)
 
+# Made under umask 027, which would leave the sample folder drwxr-x---, in
+# Japan's time zone, 9 hours ahead of UTC, at a time of its own, 2023-11-14
+# 22:13:20 UTC.
 file(REMOVE_RECURSE ${WORK_DIR})
-execute_process(COMMAND ${CPACK} -G ZIP --config ${CPACK_CONFIG} -B ${WORK_DIR}
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=1700000000 TZ=Asia/Tokyo
+                        sh -c "umask 027 && exec \"$@\"" sh ${CPACK} -G ZIP --config ${CPACK_CONFIG} -B ${WORK_DIR}
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 set(top qolt2wpt-${VERSION}-win64)
 set(package ${WORK_DIR}/${top}.zip)
@@ -24,27 +30,47 @@ if(NOT status EQUAL 0 OR NOT EXISTS ${package})
   message(FATAL_ERROR "cpack exited with status ${status} and made no ${package}:\n${output}")
 endif()
 
-# The entries of the archive, as an unpacking program sees them.
+# The entries of the archive with their modes, as an unpacking program sees
+# them ("-rw-r--r--  0 0      0     1098 14 Nov 22:13 NAME"; the owner is the
+# builder's, see CONTRIBUTING.md).
 set(expected
-  ${top}/LICENSE.txt
-  ${top}/qolt2wpt.exe
-  ${top}/readme.txt
-  ${top}/readme_en.txt
-  ${top}/sample/
-  ${top}/sample/tokyo.qOLT.txt
-  ${top}/sample/tokyo.wpt)
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${package} RESULT_VARIABLE status OUTPUT_VARIABLE listing)
+  "-rw-r--r-- ${top}/LICENSE.txt"
+  "-rwxr-xr-x ${top}/qolt2wpt.exe"
+  "-rw-r--r-- ${top}/readme.txt"
+  "-rw-r--r-- ${top}/readme_en.txt"
+  "drwxr-xr-x ${top}/sample/"
+  "-rw-r--r-- ${top}/sample/tokyo.qOLT.txt"
+  "-rw-r--r-- ${top}/sample/tokyo.wpt")
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tvf ${package} RESULT_VARIABLE status OUTPUT_VARIABLE listing)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "cmake -E tar tf ${package} exited with status ${status}")
+  message(FATAL_ERROR "cmake -E tar tvf ${package} exited with status ${status}")
 endif()
 string(REGEX REPLACE "\n$" "" listing "${listing}")
-string(REPLACE "\n" ";" entries "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(entries "")
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES "^([^ ]+) .* ([^ ]+)$")
+    message(FATAL_ERROR "Unexpected line in cmake -E tar tvf: ${line}")
+  endif()
+  list(APPEND entries "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+endforeach()
 list(SORT entries)
 list(SORT expected)
 if(NOT entries STREQUAL expected)
   string(REPLACE ";" "\n  " entries "${entries}")
   string(REPLACE ";" "\n  " expected "${expected}")
   fail("The .zip's entries are\n  ${entries}\nnot\n  ${expected}")
+endif()
+
+# Each entry's date in the MS-DOS form, which holds local time with no zone
+# (the UT extra field beside it is UTC): 2023-11-14 22:13:20 in UTC, the
+# zone the packages are made in, not 2023-11-15 07:13:20 in the builder's.
+# The first entry's, at bytes 10 to 13 of the file: the time, then the date,
+# each 16 bits, little-endian; (22 << 11) + (13 << 5) + 20 / 2 = 0xb1aa,
+# ((2023 - 1980) << 9) + (11 << 5) + 14 = 0x576e.
+file(READ ${package} dos_date OFFSET 10 LIMIT 4 HEX)
+if(NOT dos_date STREQUAL "aab16e57")
+  fail("The .zip's first entry is not dated 2023-11-14 22:13:20 in MS-DOS form (aab16e57) but ${dos_date}")
 endif()
 
 set(unpacked ${WORK_DIR}/unpacked)
