@@ -44,7 +44,9 @@ check_changelog("## 0.0.9 (2100-02-28 12:34 UTC)" 4107501240)  # a century year 
 check_changelog("## 0.0.2 (1970-01-01)" 0)
 
 # A git checkout: its last commit, made at 2023-11-14 22:13:20 UTC (in
-# another time zone), whatever CHANGELOG.md says.
+# another time zone), whatever CHANGELOG.md says. Where git is missing
+# (GIT is GIT-NOTFOUND), a source folder with CHANGELOG.md stands in for it
+# in the last case, and the test says SKIPPED.
 set(checkout ${WORK_DIR}/checkout)
 make_source(${checkout} "## 1.3.0 (2026-12-13 18:00 UTC)")
 function(git)
@@ -52,14 +54,20 @@ function(git)
                           "GIT_COMMITTER_DATE=@1700000000 +0900" ${GIT} -C ${checkout} ${ARGN}
                   COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
-git(init --quiet)
-git(add CHANGELOG.md)
-git(-c user.name=test -c user.email=test@example.invalid -c commit.gpgsign=false commit --quiet -m test)
-check_epoch(${checkout} 1700000000 "the last commit")
+if(GIT)
+  git(init --quiet)
+  git(add CHANGELOG.md)
+  git(-c user.name=test -c user.email=test@example.invalid -c commit.gpgsign=false commit --quiet -m test)
+  check_epoch(${checkout} 1700000000 "the last commit")
+endif()
 
 # The caller's SOURCE_DATE_EPOCH.
 set(ENV{SOURCE_DATE_EPOCH} 42)
 check_epoch(${checkout} 42 "SOURCE_DATE_EPOCH of the environment")
 check_epoch(${tarball} 42 "SOURCE_DATE_EPOCH of the environment")
 
-finish_checks("The packages' dates come from the environment, the last commit and CHANGELOG.md as expected")
+if(GIT)
+  finish_checks("The packages' dates come from the environment, the last commit and CHANGELOG.md as expected")
+else()
+  finish_checks("SKIPPED: no git here, so the date of a git checkout was not checked (apt-get install git)")
+endif()
