@@ -62,12 +62,14 @@ file(MAKE_DIRECTORY ${installed_dir})
 file(COPY_FILE ${INSTALLED_PAGE} ${installed_dir}/${page_file}.gz)
 
 # Runs the command ARGN under each locale, and records a failure for any
-# status but 0 and for any message.
+# status but 0 and for any message. It runs in WORK_DIR, with the tree's
+# path relative to it: MANPATH is a list separated by colons, which a build
+# folder's path may hold.
 function(check_renders)
   string(JOIN " " shown ${ARGN})
   foreach(locale IN LISTS locales)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=${locale} MANWIDTH=80 MANPATH=${tree} ${ARGN}
-                    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE messages)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=${locale} MANWIDTH=80 MANPATH=man ${ARGN}
+                    WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE messages)
     if(NOT status EQUAL 0 OR NOT messages STREQUAL "")
       fail("LC_ALL=${locale} ${shown}: status ${status}\n${messages}")
     endif()
