@@ -12,3 +12,16 @@ if(CPACK_GENERATOR STREQUAL "DEB" AND CPACK_DEBIAN_PACKAGE_SHLIBDEPS)
                         "install the Debian package dpkg-dev (apt-get install dpkg-dev) and make the package again.")
   endif()
 endif()
+
+# The same sources give the same package, byte for byte, whoever makes it
+# and whenever. CPack dates the package's files and its own members with
+# SOURCE_DATE_EPOCH instead of the clock; cmake/source_date_epoch.cmake says
+# where the time comes from. A .zip keeps each entry's date in local time as
+# well: the time zone is UTC, whatever the builder's.
+include(${CPACK_QOLT2WPT_SOURCE_DIR}/cmake/source_date_epoch.cmake)
+qolt2wpt_source_date_epoch(${CPACK_QOLT2WPT_SOURCE_DIR} qolt2wpt_epoch qolt2wpt_epoch_origin)
+set(ENV{SOURCE_DATE_EPOCH} ${qolt2wpt_epoch})
+set(ENV{TZ} UTC0)
+string(TIMESTAMP qolt2wpt_date "%Y-%m-%d %H:%M:%S UTC" UTC)
+message(STATUS "The package's files are dated ${qolt2wpt_date} (SOURCE_DATE_EPOCH=${qolt2wpt_epoch}), "
+               "from ${qolt2wpt_epoch_origin}")

@@ -15,6 +15,7 @@ cmake_minimum_required(VERSION 3.25)
 
 include(${CMAKE_CURRENT_LIST_DIR}/script_arguments.cmake)
 require_script_arguments(CHANGELOG PACKAGE VERSION RELEASE MAINTAINER OUTPUT)
+include(${CMAKE_CURRENT_LIST_DIR}/changelog_heading.cmake)
 
 # The date line of an entry, as RFC 5322 wants it: "Sat, 12 Dec 2026 00:00:00 +0000".
 # The weekday by Sakamoto's method (0 is Sunday).
@@ -47,7 +48,7 @@ set(entries 0)
 set(trailer "")
 set(newer_stamp "")
 foreach(line IN LISTS lines)
-  if(line MATCHES "^## ([0-9][^ ]*) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])( ([0-2][0-9]:[0-5][0-9]) UTC)?\\)$")
+  if(line MATCHES "${QOLT2WPT_CHANGELOG_HEADING}")
     set(entry_version ${CMAKE_MATCH_1})
     if(entries EQUAL 0 AND NOT entry_version STREQUAL VERSION)
       message(FATAL_ERROR "${CHANGELOG}: the newest entry is ${entry_version}, not ${VERSION}: add a "

@@ -6,6 +6,9 @@
 # licence text. The MIT text is the one Debian names "Expat".
 cmake_minimum_required(VERSION 3.25)
 
+include(${CMAKE_CURRENT_LIST_DIR}/script_arguments.cmake)
+require_script_arguments(LICENSE OUTPUT)
+
 file(READ ${LICENSE} licence)
 if(NOT licence MATCHES "^MIT License\n\nCopyright \\(c\\) ([^\n]+)\n\n(.*)$")
   message(FATAL_ERROR "${LICENSE} does not start with \"MIT License\" and a \"Copyright (c) ...\" line")

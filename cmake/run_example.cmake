@@ -3,9 +3,11 @@
 # the waypoint file it wrote against the shipped one and says, in a line a
 # person can read, what was written.
 # Usage: cmake -DTOOL=... -DINPUT=examples/tokyo.qOLT.txt -DEXPECTED=examples/tokyo.wpt
-#              -DWORK_DIR=... [-DSOURCE_DIR=...] -P run_example.cmake
-# Paths under SOURCE_DIR are shown relative to it. Stops with an error when
-# the tool fails or writes other bytes than EXPECTED.
+#              -DWORK_DIR=... [-DSOURCE_DIR=...] [-DEMULATOR=...] -P run_example.cmake
+# Paths under SOURCE_DIR are shown relative to it. EMULATOR, a command as a
+# list, runs the tool where it cannot run by itself: Wine for the .exe
+# (CMAKE_CROSSCOMPILING_EMULATOR of the Windows build). Stops with an error
+# when the tool fails or writes other bytes than EXPECTED.
 #
 # The tool's dialogue is Shift_JIS on every platform, which a UTF-8
 # terminal shows as mojibake: it is kept in WORK_DIR/dialogue.sjis.txt and
@@ -46,7 +48,7 @@ file(COPY_FILE ${INPUT} ${WORK_DIR}/${input_name})
 file(REMOVE ${output})
 file(WRITE ${WORK_DIR}/answer.txt "${base_name}\n")
 execute_process(
-  COMMAND ${TOOL}
+  COMMAND ${EMULATOR} ${TOOL}
   WORKING_DIRECTORY ${WORK_DIR}
   INPUT_FILE ${WORK_DIR}/answer.txt
   OUTPUT_FILE ${dialogue}

@@ -9,6 +9,9 @@
 # stop: ends them all, and any Wine program still running in the prefix.
 cmake_minimum_required(VERSION 3.25)
 
+include(${CMAKE_CURRENT_LIST_DIR}/script_arguments.cmake)
+require_script_arguments(WINESERVER WINE ACTION)
+
 # Runs a command with its output in the log, and stops with the log when it
 # fails.
 function(run_logged log)

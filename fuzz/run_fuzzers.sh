@@ -24,7 +24,9 @@ targets=("$@")
 declare -A max_len=([convert]=16384 [number]=512 [line_read]=4096)
 
 if [[ "${FUZZ_SKIP_BUILD:-0}" != 1 ]]; then
-  cmake --preset fuzz >/dev/null
+  # Configured afresh, as CI configures its builds: no option left in the
+  # cache of an earlier run changes what is fuzzed.
+  cmake --preset fuzz --fresh >/dev/null
   cmake --build --preset fuzz --target convert_fuzzer number_fuzzer line_read_fuzzer
 fi
 

@@ -37,6 +37,9 @@ constexpr std::size_t common_line_window = 48;
 // `description`, and skips them; stops before the first other line, where
 // fewer than 48 bytes are pending, or after a write that failed. Returns
 // the number of lines converted. Neither allocates nor throws.
+// Precondition: `description` is at most label_max_length bytes and holds
+// no LF, as a label: it goes into every record, under the record writer's
+// own precondition (write_waypoint_record in waypoint_file.hpp).
 std::size_t convert_common_data_lines(line_reader& input, crlf_output& output, std::string_view description) noexcept;
 
 // The commas and the ")"s among the 48 bytes at `bytes`, byte i at bit i:

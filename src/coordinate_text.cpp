@@ -165,16 +165,23 @@ constexpr std::uint64_t eight_digit_value(std::uint64_t values) {
 //   sign and a non-zero digit, even when the value rounds to zero
 //   ("-0.00000004" gives "-0.0000000"); "-0.0" gives "0.0000000".
 
+// The decade e of X = M / 10^8, 10^e <= X < 10^(e+1), for M > 0.
+constexpr int decade_of_hundred_millionths(std::uint64_t m) {
+    int e = -8;
+    for (; m >= 10; m /= 10) ++e;
+    return e;
+}
+
 // The bounds of a tie's arithmetic, from the short form's limits. A tie is
 // X = M / 10^8 with M ending in 5 and below 10^(8 + max_integer_digits), so
 // 5 * 10^-8 <= X < 10^4: its decade e is from -8 to 3, and its double x,
 // m * 2^-q with 2^52 <= m < 2^53, has q from 39 (x < 10^4 < 2^14) to 77
 // (x > 2^-25, as 10^8 / 5 < 2^25).
-constexpr int tie_lowest_decade = -8;
+constexpr int tie_lowest_decade = decade_of_hundred_millionths(5);  // the smallest tie, 5 * 10^-8
 constexpr int tie_lowest_q =
     double_fraction_bits + 1 - std::bit_width(power_of_ten(static_cast<int>(max_integer_digits)));
 constexpr int tie_highest_q = double_fraction_bits + std::bit_width(power_of_ten(8) / 5);
-static_assert(tie_lowest_q == 39 && tie_highest_q == 77);
+static_assert(tie_lowest_decade == -8 && tie_lowest_q == 39 && tie_highest_q == 77);
 
 // The shift of the half-unit test in tie_rounds_up, for x = m * 2^-q and
 // X's decade e, which is that of x's binade or the next.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstdlib>
 #include <cstring>
 
 #include "fixed_format.hpp"
@@ -110,11 +111,17 @@ char* copy_field(char* out, const field_text& number, std::size_t width) {
     return copy_bytes(out + padding, {number.text, number.length});
 }
 
-// Kept out of line: it seldom runs.
+// Kept out of line: it seldom runs. A description longer than a label, or
+// a number text longer than format_fixed7 writes, would run past the
+// buffer, so the limits are checked in every build, which costs nothing on
+// this path: a caller that breaks them stops the tool here instead of
+// overwriting the stack.
 [[gnu::noinline]] void write_long_or_split_record(crlf_output& output, const field_text& latitude,
-                                                  const field_text& longitude, std::string_view description,
-                                                  std::size_t length) {
-    assert(length <= longest_record);
+                                                  const field_text& longitude, std::string_view description) {
+    if (description.size() > label_max_length || latitude.length > fixed7_max_length ||
+        longitude.length > fixed7_max_length) {
+        std::abort();
+    }
     char record[longest_record + 1];  // and the LF
     char* out = copy_bytes(record, lead);
     out = copy_field(out, latitude, latitude_width);
@@ -122,8 +129,8 @@ char* copy_field(char* out, const field_text& number, std::size_t width) {
     out = copy_field(out, longitude, longitude_width);
     out = copy_bytes(out, fixed_fields);
     out = copy_bytes(out, description);
-    *out = '\n';
-    put_text(output, {record, length + 1});
+    *out++ = '\n';
+    put_text(output, {record, static_cast<std::size_t>(out - record)});
 }
 
 }  // namespace
@@ -159,7 +166,7 @@ void write_waypoint_record_texts(crlf_output& output, const field_text& latitude
             return;
         }
     }
-    write_long_or_split_record(output, latitude, longitude, description, length);
+    write_long_or_split_record(output, latitude, longitude, description);
 }
 
 }  // namespace qolt2wpt

@@ -40,7 +40,10 @@ void write_column_header(crlf_output& output) noexcept;
 // byte; an empty one leaves the record ending in "0 " before the line end.
 // Precondition: the description is at most label_max_length bytes and holds
 // no LF, as a label (a line's only LF is its last byte, which the label
-// leaves out).
+// leaves out). Where a record is laid out in a buffer of the longest one (a
+// number longer than 16 bytes, or the block's end), the length is checked
+// in every build: a longer description stops the tool (std::abort) instead
+// of running past the buffer.
 void write_waypoint_record(crlf_output& output, double latitude, double longitude,
                            std::string_view description) noexcept;
 
@@ -52,7 +55,8 @@ struct field_text {
 };
 
 // The same record from the two numbers' texts, for a caller that has them
-// already.
+// already. The same precondition on the description, checked the same way,
+// and each text at most fixed7_max_length bytes, as format_fixed7 writes it.
 void write_waypoint_record_texts(crlf_output& output, const field_text& latitude, const field_text& longitude,
                                  std::string_view description) noexcept;
 

@@ -129,7 +129,8 @@ TEST(CommonDataLine, TakesExactlyTheCommonShape) {
         {"Data = 1,2\x1a)\n", false},
         {"xData = 1,2)\n", false},  // "Data" not at the start
         {"data = 1,2)\n", false},
-        {"DataLab1,2)\n", true},  // "Label" cannot be spelt with number bytes
+        {"Date = 35.1,139.2)\n", false},  // all four bytes of "Data", not the first three
+        {"DataLab1,2)\n", true},          // "Label" cannot be spelt with number bytes
         {"DataLabel 1,2)\n", false},
         {"Label Data = 1,2)\n", false},
     };
@@ -248,6 +249,40 @@ TEST(CommonDataLine, SameWritesAndStatusWhenAReadOrAWriteFails) {
             ASSERT_TRUE(paths_agree(list, {64, 509, failing, SIZE_MAX}));
         }
     }
+}
+
+TEST(CommonDataLine, ShortLastLineIsNotCompletedByAnEarlierRead) {
+    // A point list just over the tool's 64 KiB read buffer. The second read
+    // brings the end of a line that straddles the two reads, then a last
+    // line without LF, 47 bytes: one byte short of what the shortcut looks
+    // at. Past it the buffer still holds the first read, which has the same
+    // line with its LF at the same place, then common lines: bytes that would
+    // complete the last line and go on as more lines. The last line is
+    // dropped, as a last line without LF is, and nothing after it is
+    // converted.
+    const std::string last = "Data = -12.123456789012345,-123.12345678901234)";
+    ASSERT_EQ(last.size(), common_line_window - 1);
+    const std::string first = "Label A\n";
+    const std::string filler = "Data = 1.5,2.5)\n";
+    const std::size_t split = first.size();  // where the straddling filler is cut
+    const std::size_t capacity = run_setup{}.capacity;
+    const std::size_t fillers = (capacity - first.size() - last.size() - 1) / filler.size();
+    std::string list = first + last + "\n";
+    for (std::size_t i = 0; i < fillers; ++i) list += filler;
+    ASSERT_EQ(list.size() + split, capacity);  // the first read ends inside the next filler
+    list += filler + last;
+
+    std::string expected =
+        "H  same.WPT\r\n\r\n"
+        "H  IDNT   LATITUDE    LONGITUDE    DATE      TIME     ALT  DESCRIPTION\r\n"
+        "W  _      N-12.1234568 E-123.1234568 01-JAN-00 00:00:00     0 A\r\n";
+    for (std::size_t i = 0; i <= fillers; ++i)
+        expected += "W  _      N 1.5000000 E  2.5000000 01-JAN-00 00:00:00     0 A\r\n";
+    std::string written;
+    for (const std::string& write : convert(list, line_paths::with_shortcut, {}).writes) written += write;
+    EXPECT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected);  // not printed: 260 KB
+    EXPECT_TRUE(paths_agree(list, {}));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 //
 // QOLT2WPT_DIFFERENTIAL_CASES sets the number of random texts per family
 // (default 20,000), as for differential_test; the long run
-// (QOLT2WPT_LONG_TESTS) uses 1,250,000.
+// (QOLT2WPT_LONG_TESTS) sets it in tests/CMakeLists.txt.
 #include "coordinate_text.hpp"
 
 #include "exact_reference.hpp"

@@ -9,9 +9,8 @@
 // covers them all.
 //
 // QOLT2WPT_DIFFERENTIAL_CASES sets the number of inputs per family (default
-// 20,000); the long run (QOLT2WPT_LONG_TESTS) sets 1,250,000, which makes
-// 15.3 million inputs: twelve families of that many and the exact
-// midpoints, a quarter as many.
+// 20,000): twelve families draw that many and the exact midpoints a quarter
+// as many. The long run (QOLT2WPT_LONG_TESTS) sets it in tests/CMakeLists.txt.
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
@@ -61,11 +60,11 @@ public:
     // scale in an exponent; or scientific ("1.23e-4"), where no leading
     // zeros count against the 19 digits of the fast path.
     decimal_case write(const std::string& digits, long exponent) {
-        decimal_case c{"", digits, exponent, pick_signed(0, 1) == 1};
-        const bool scientific = pick_signed(0, 1) == 1;
+        decimal_case c{"", digits, exponent, pick<long>(0, 1) == 1};
+        const bool scientific = pick<long>(0, 1) == 1;
         const long shift =
             scientific ? static_cast<long>(digits.size()) - 1 + exponent
-                       : (pick_signed(0, 3) == 0 ? pick_signed(-3, 3) : 0);  // scale moved into a written exponent
+                       : (pick<long>(0, 3) == 0 ? pick<long>(-3, 3) : 0);  // scale moved into a written exponent
         const long point = static_cast<long>(digits.size()) + exponent - shift;
         std::string body;
         if (point <= 0) {
@@ -77,25 +76,25 @@ public:
                    digits.substr(static_cast<std::size_t>(point));
         }
         c.text = (c.negative ? "-" : "") + body;
-        if (shift != 0 || scientific) c.text += "eEdD"[pick_signed(0, 3)] + std::to_string(shift);
+        if (shift != 0 || scientific) c.text += "eEdD"[pick<long>(0, 3)] + std::to_string(shift);
         return c;
     }
 
     // A coordinate as point lists hold them: up to 3 integer digits, 1 to
     // 12 decimals.
     decimal_case coordinate() {
-        const long decimals = pick_signed(1, 12);
-        return write(std::to_string(pick_signed(0, 180)) + digits(static_cast<std::size_t>(decimals)), -decimals);
+        const long decimals = pick<long>(1, 12);
+        return write(std::to_string(pick<long>(0, 180)) + digits(static_cast<std::size_t>(decimals)), -decimals);
     }
 
     // 15 to 19 significant digits at any scale the fast path might take.
     decimal_case long_text() {
-        return write(std::to_string(pick_signed(1, 9)) + digits(pick(14, 18)), pick_signed(-25, 5));
+        return write(std::to_string(pick<long>(1, 9)) + digits(pick(14, 18)), pick<long>(-25, 5));
     }
 
     // x.5 for x from 2^52 to 2^53: exact ties between two integers.
     decimal_case integer_tie() {
-        const auto x = static_cast<std::uint64_t>(pick_signed(std::int64_t{1} << 52, (std::int64_t{1} << 53) - 1));
+        const auto x = static_cast<std::uint64_t>(pick<long>(std::int64_t{1} << 52, (std::int64_t{1} << 53) - 1));
         return write(std::to_string(x) + "5", -1);
     }
 
@@ -103,18 +102,18 @@ public:
     // holds exactly, where the one-division path begins and ends.
     decimal_case fast_path_edge() {
         const std::uint64_t bases[] = {std::uint64_t{1} << 53, std::uint64_t{1} << 54, 1000000000000000000u};
-        const std::uint64_t value = bases[pick_signed(0, 2)] + static_cast<std::uint64_t>(pick_signed(-5000, 5000));
-        return write(std::to_string(value), pick_signed(-24, 2));
+        const std::uint64_t value = bases[pick<long>(0, 2)] + static_cast<std::uint64_t>(pick<long>(-5000, 5000));
+        return write(std::to_string(value), pick<long>(-24, 2));
     }
 
     // Just beside a power of ten: 10^k minus or plus a few units of the 17th
     // to 19th digit.
     decimal_case beside_power_of_ten() {
-        const long count = pick_signed(17, 19);
-        const std::string near = pick_signed(0, 1) == 0 ? std::string(static_cast<std::size_t>(count), '9')
-                                                        : "1" + std::string(static_cast<std::size_t>(count - 2), '0') +
-                                                              static_cast<char>('1' + pick_signed(0, 8));
-        return write(near, pick_signed(-30, 10) - count);
+        const long count = pick<long>(17, 19);
+        const std::string near = pick<long>(0, 1) == 0 ? std::string(static_cast<std::size_t>(count), '9')
+                                                       : "1" + std::string(static_cast<std::size_t>(count - 2), '0') +
+                                                             static_cast<char>('1' + pick<long>(0, 8));
+        return write(near, pick<long>(-30, 10) - count);
     }
 
     // 1 to 19 digits times 10^-345 to 10^310, from far below the smallest
@@ -124,16 +123,16 @@ public:
     decimal_case anywhere_in_range() {
         const std::string drawn = digits(pick(1, 19));
         const long count = static_cast<long>(drawn.size());
-        decimal_case c{"", drawn, pick_signed(-345, 310), pick_signed(0, 1) == 1};
-        const auto point = static_cast<std::size_t>(pick_signed(0, count));
+        decimal_case c{"", drawn, pick<long>(-345, 310), pick<long>(0, 1) == 1};
+        const auto point = static_cast<std::size_t>(pick<long>(0, count));
         const long written_exponent = c.exponent + count - static_cast<long>(point);
         c.text = c.negative ? "-" : "";
         c.text += drawn.substr(0, point);
-        if (point < drawn.size() || pick_signed(0, 1) == 1) c.text += '.';
+        if (point < drawn.size() || pick<long>(0, 1) == 1) c.text += '.';
         c.text += drawn.substr(point);
-        if (written_exponent != 0 || pick_signed(0, 1) == 1) {
-            c.text += "eEdD"[pick_signed(0, 3)];
-            if (written_exponent >= 0 && pick_signed(0, 1) == 1) c.text += '+';
+        if (written_exponent != 0 || pick<long>(0, 1) == 1) {
+            c.text += "eEdD"[pick<long>(0, 3)];
+            if (written_exponent >= 0 && pick<long>(0, 1) == 1) c.text += '+';
             c.text += std::to_string(written_exponent);
         }
         return c;

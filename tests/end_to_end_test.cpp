@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -321,6 +322,26 @@ TEST(EndToEndPosixOnly, BothNamesLeadingToOneDeviceStillConvert) {
 
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.console, banner + prompt);
+}
+
+TEST(EndToEndPosixOnly, NewWaypointFileHasMode0666LessTheUmask) {
+    // A new BASE.wpt is readable and writable by everyone the user's umask
+    // allows, as every program that creates a file makes it: 0666 less the
+    // umask, not a fixed mode.
+    if (tool_command_override() != nullptr) {
+        GTEST_SKIP() << "under Wine the Wine server creates the file, under the umask it started with";
+    }
+    for (const mode_t mask : {mode_t{0}, mode_t{002}, mode_t{077}}) {
+        SCOPED_TRACE(::testing::Message() << "umask 0" << std::oct << mask);
+        temp_dir dir;
+        write_bytes(dir.path() / "mode.qOLT.txt", one_point);
+        const mode_t before = ::umask(mask);
+        const tool_run run = run_tool(dir.path(), "mode\n");
+        ::umask(before);
+
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(static_cast<unsigned>(fs::status(dir.path() / "mode.wpt").permissions()), 0666u & ~mask);
+    }
 }
 
 // Reads from the terminal's master side until `wanted` bytes have arrived,

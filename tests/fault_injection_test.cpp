@@ -33,7 +33,10 @@ tool_process start_tool(const fs::path& dir, const tool_setup& setup) {
     return tool_process({QOLT2WPT_TOOL_PATH}, dir, setup);
 }
 tool_process start_tool(const fs::path& dir, std::string_view typed, standard_input input = standard_input::typed) {
-    return start_tool(dir, tool_setup{std::string(typed), input, std::nullopt, {}});
+    tool_setup setup;
+    setup.typed = typed;
+    setup.input = input;
+    return start_tool(dir, setup);
 }
 
 // A point list of about `size` bytes: a label every 40 records, numbers of
@@ -184,7 +187,7 @@ TEST(FaultInjection, SparseInputPast4GiBConvertsInConstantMemory) {
     // and across the 4 GiB offset, and a last line without LF is dropped.
     // Offsets past 32 bits must not wrap, and the whole file must not be
     // held in memory.
-    // Reading 4 GiB takes from 15 s to a minute: run on request only
+    // Reading 4 GiB is too slow for the default run: on request only
     // (QOLT2WPT_HUGE_INPUT=1; CI does).
     const char* wanted = std::getenv("QOLT2WPT_HUGE_INPUT");
     if (wanted == nullptr || std::string_view(wanted) != "1") GTEST_SKIP() << "set QOLT2WPT_HUGE_INPUT=1 to run";
@@ -302,7 +305,10 @@ TEST(FaultInjection, FileSizeLimitGivesStatus255) {
     temp_dir dir;
     write_bytes(dir.path() / "limit.qOLT.txt", point_list);
 
-    tool_process tool = start_tool(dir.path(), tool_setup{"limit\n", standard_input::typed, limit, {}});
+    tool_setup setup;
+    setup.typed = "limit\n";
+    setup.file_size_limit = limit;
+    tool_process tool = start_tool(dir.path(), setup);
 
     EXPECT_EQ(tool.wait(), 255);
     EXPECT_EQ(tool.console(), banner + prompt);
@@ -320,8 +326,7 @@ TEST(FaultInjection, NonBlockingConsoleIsWaitedOn) {
         SCOPED_TRACE("the name is typed half a second after the prompt");
         temp_dir dir;
         write_bytes(dir.path() / "late.qOLT.txt", "Label A\nData = 1,2)\n");
-        tool_process tool =
-            start_tool(dir.path(), tool_setup{"", standard_input::nonblocking_pipe_typed_late, std::nullopt, {}});
+        tool_process tool = start_tool(dir.path(), "", standard_input::nonblocking_pipe_typed_late);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_TRUE(tool.type_late("late\n"));
         EXPECT_EQ(tool.wait(), 0);
@@ -334,7 +339,8 @@ TEST(FaultInjection, NonBlockingConsoleIsWaitedOn) {
         SCOPED_TRACE("standard output is read half a second late");
         const std::string name(100000, 'n');
         temp_dir dir;
-        tool_setup setup{name + "\n", standard_input::typed, std::nullopt, {}};
+        tool_setup setup;
+        setup.typed = name + "\n";
         setup.console = console_output::nonblocking_pipe;
         tool_process tool = start_tool(dir.path(), setup);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -359,11 +365,10 @@ TEST(FaultInjection, FailedCloseOfTheWaypointFileGivesStatus255) {
         SCOPED_TRACE(c.failing_suffix);
         temp_dir dir;
         write_bytes(dir.path() / "close.qOLT.txt", point_list);
-        const tool_setup setup{"close\n",
-                               standard_input::typed,
-                               std::nullopt,
-                               {std::string("LD_PRELOAD=") + QOLT2WPT_CLOSE_FAILURE_PRELOAD,
-                                std::string("QOLT2WPT_FAIL_CLOSE_SUFFIX=") + c.failing_suffix}};
+        tool_setup setup;
+        setup.typed = "close\n";
+        setup.extra_environment = {std::string("LD_PRELOAD=") + QOLT2WPT_CLOSE_FAILURE_PRELOAD,
+                                   std::string("QOLT2WPT_FAIL_CLOSE_SUFFIX=") + c.failing_suffix};
 
         tool_process tool = start_tool(dir.path(), setup);
 

@@ -2,14 +2,17 @@
 # exactly the expected files with their modes, a Depends field, the guides,
 # the manual pages and the sample as they are in the repository, and the
 # packaged program converting the packaged sample into the packaged result.
+# And what a rebuild needs: the package made under a umask that would show
+# in its modes and dated by SOURCE_DATE_EPOCH, with its checksum in
+# SHA256SUMS beside it.
 # Usage: cmake -DCPACK=... -DCPACK_CONFIG=.../CPackConfig.cmake -DWORK_DIR=...
-#              -DSOURCE_DIR=... -DGZIP=... -P package_deb_test.cmake
+#              -DSOURCE_DIR=... -DGZIP=... -DAR=... -P package_deb_test.cmake
 # Skipped (the test's output says "SKIPPED:") where dpkg-deb or
 # dpkg-shlibdeps is missing: no .deb is made there.
 cmake_minimum_required(VERSION 3.25)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/script_arguments.cmake)
-require_script_arguments(CPACK CPACK_CONFIG WORK_DIR SOURCE_DIR GZIP)
+require_script_arguments(CPACK CPACK_CONFIG WORK_DIR SOURCE_DIR GZIP AR)
 
 find_program(DPKG_DEB dpkg-deb)
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
@@ -23,7 +26,7 @@ foreach(program DPKG_DEB DPKG_SHLIBDEPS)
   endif()
 endforeach()
 
-include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/script_checks.cmake)
 
 # Runs a command, stops with its messages when it fails.
 function(run output_variable)
@@ -35,15 +38,47 @@ function(run output_variable)
   set(${output_variable} "${output}" PARENT_SCOPE)
 endfunction()
 
+# Made under umask 027, which would leave the directories drwxr-x--- and the
+# members of the .deb rw-r-----, at a time of its own, 2023-11-14 22:13:20
+# UTC; listed in UTC.
+set(epoch 1700000000)
+set(date "2023-11-14 22:13")
 file(REMOVE_RECURSE ${WORK_DIR})
-run(ignored ${CPACK} -G DEB --config ${CPACK_CONFIG} -B ${WORK_DIR})
+run(ignored ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch} sh -c "umask 027 && exec \"$@\"" sh
+            ${CPACK} -G DEB --config ${CPACK_CONFIG} -B ${WORK_DIR})
 file(GLOB packages ${WORK_DIR}/*.deb)
 list(LENGTH packages count)
 if(NOT count EQUAL 1)
   message(FATAL_ERROR "cpack made ${count} .deb files in ${WORK_DIR}, not one: ${packages}")
 endif()
+set(ENV{TZ} UTC0)
+set(ENV{LC_ALL} C)
 
-# Every entry with its mode, directories included: nothing more, nothing less.
+# The package's own members, as dpkg-deb writes them: rw-r--r--, owned by
+# root, dated SOURCE_DATE_EPOCH (`ar tv`, in English under LC_ALL=C).
+run(members ${AR} tv ${packages})
+string(REGEX REPLACE "\n$" "" members "${members}")
+string(REPLACE "\n" ";" members "${members}")
+foreach(member IN LISTS members)
+  if(NOT member MATCHES "^rw-r--r-- 0/0 +[0-9]+ Nov 14 22:13 2023 [^ ]+$")
+    fail("A member of the .deb is not rw-r--r--, owned by 0/0 and dated ${date}: ${member}")
+  endif()
+endforeach()
+
+# SHA256SUMS, as sha256sum writes it.
+file(SHA256 ${packages} hash)
+cmake_path(GET packages FILENAME name)
+if(NOT EXISTS ${WORK_DIR}/SHA256SUMS)
+  fail("cpack wrote no SHA256SUMS beside the .deb")
+else()
+  file(READ ${WORK_DIR}/SHA256SUMS sums)
+  if(NOT sums STREQUAL "${hash}  ${name}\n")
+    fail("SHA256SUMS is not \"${hash}  ${name}\", the .deb's checksum, but:\n${sums}")
+  endif()
+endif()
+
+# Every entry with its mode, directories included: nothing more, nothing
+# less; each dated SOURCE_DATE_EPOCH.
 set(expected
   "drwxr-xr-x ./usr/"
   "drwxr-xr-x ./usr/bin/"
@@ -71,13 +106,20 @@ run(listing ${DPKG_DEB} --contents ${packages})
 string(REGEX REPLACE "\n$" "" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(entries "")
+set(misdated "")
 foreach(line IN LISTS lines)
   # "-rw-r--r-- root/root 1234 2026-01-01 00:00 ./usr/..."
-  if(NOT line MATCHES "^([^ ]+) [^ ]+ +[0-9]+ [^ ]+ [^ ]+ (\\./.*)$")
+  if(NOT line MATCHES "^([^ ]+) [^ ]+ +[0-9]+ ([^ ]+ [^ ]+) (\\./.*)$")
     message(FATAL_ERROR "Unexpected line in dpkg-deb --contents: ${line}")
   endif()
-  list(APPEND entries "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+  list(APPEND entries "${CMAKE_MATCH_1} ${CMAKE_MATCH_3}")
+  if(NOT CMAKE_MATCH_2 STREQUAL date)
+    string(APPEND misdated "\n  ${line}")
+  endif()
 endforeach()
+if(NOT misdated STREQUAL "")
+  fail("These entries are not dated ${date}, by SOURCE_DATE_EPOCH:${misdated}")
+endif()
 list(SORT entries)
 list(SORT expected)
 if(NOT entries STREQUAL expected)
@@ -102,28 +144,20 @@ if(NOT depends MATCHES "(^|, )libc6 ")
 endif()
 
 # The files as the repository has them: the guides in UTF-8 with LF line
-# ends, the manual pages once uncompressed, the sample byte for byte.
+# ends, the sample byte for byte, the manual pages once uncompressed. Each
+# check names the file in the repository, then the one in the package.
 set(root ${WORK_DIR}/root)
 run(ignored ${DPKG_DEB} --extract ${packages} ${root})
-set(doc ${root}/usr/share/doc/qolt2wpt)
-foreach(pair "docs/guide.en.txt:${doc}/README" "docs/guide.ja.txt:${doc}/README.ja"
-             "examples/tokyo.qOLT.txt:${doc}/examples/tokyo.qOLT.txt" "examples/tokyo.wpt:${doc}/examples/tokyo.wpt")
-  string(REPLACE ":" ";" pair ${pair})
-  list(GET pair 0 source)
-  list(GET pair 1 packaged)
-  if(EXISTS ${packaged})
-    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE_DIR}/${source} ${packaged}
+function(check_copied source packaged)
+  if(EXISTS ${root}/${packaged})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE_DIR}/${source} ${root}/${packaged}
                     RESULT_VARIABLE differs)
     if(differs)
-      file(RELATIVE_PATH shown ${root} ${packaged})
-      fail("/${shown} differs from ${source}")
+      fail("/${packaged} differs from ${source}")
     endif()
   endif()
-endforeach()
-foreach(pair "man/qolt2wpt.1:usr/share/man/man1/qolt2wpt.1.gz" "man/ja/qolt2wpt.1:usr/share/man/ja/man1/qolt2wpt.1.gz")
-  string(REPLACE ":" ";" pair ${pair})
-  list(GET pair 0 source)
-  list(GET pair 1 packaged)
+endfunction()
+function(check_compressed source packaged)
   if(EXISTS ${root}/${packaged})
     execute_process(COMMAND ${GZIP} -dc ${root}/${packaged} RESULT_VARIABLE status OUTPUT_VARIABLE page ERROR_QUIET)
     file(READ ${SOURCE_DIR}/${source} expected_page)
@@ -131,14 +165,21 @@ foreach(pair "man/qolt2wpt.1:usr/share/man/man1/qolt2wpt.1.gz" "man/ja/qolt2wpt.
       fail("/${packaged} is not ${source} compressed")
     endif()
   endif()
-endforeach()
+endfunction()
+set(doc usr/share/doc/qolt2wpt)
+check_copied(docs/guide.en.txt ${doc}/README)
+check_copied(docs/guide.ja.txt ${doc}/README.ja)
+check_copied(examples/tokyo.qOLT.txt ${doc}/examples/tokyo.qOLT.txt)
+check_copied(examples/tokyo.wpt ${doc}/examples/tokyo.wpt)
+check_compressed(man/qolt2wpt.1 usr/share/man/man1/qolt2wpt.1.gz)
+check_compressed(man/ja/qolt2wpt.1 usr/share/man/ja/man1/qolt2wpt.1.gz)
 
 # The packaged program, stripped as it is shipped, converts the packaged
 # sample into the packaged waypoint file.
-if(EXISTS ${root}/usr/bin/qolt2wpt AND EXISTS ${doc}/examples/tokyo.wpt)
+if(EXISTS ${root}/usr/bin/qolt2wpt AND EXISTS ${root}/${doc}/examples/tokyo.wpt)
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -DTOOL=${root}/usr/bin/qolt2wpt -DINPUT=${doc}/examples/tokyo.qOLT.txt
-            -DEXPECTED=${doc}/examples/tokyo.wpt -DWORK_DIR=${WORK_DIR}/run
+    COMMAND ${CMAKE_COMMAND} -DTOOL=${root}/usr/bin/qolt2wpt -DINPUT=${root}/${doc}/examples/tokyo.qOLT.txt
+            -DEXPECTED=${root}/${doc}/examples/tokyo.wpt -DWORK_DIR=${WORK_DIR}/run
             -P ${SOURCE_DIR}/cmake/run_example.cmake
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(NOT status EQUAL 0)

@@ -54,6 +54,7 @@ TEST(PointList, LabelIsTheTextFromOffsetSixLessTheLineEnd) {
         {std::string("Lab\0elLabel\n", 12), "Label"},               // a NUL before offset 6 hides nothing after it
         {std::string("Label ab\0cd\n", 12), "ab"},                  // the label ends at a NUL
         {"Label " + std::string(249, 'z'), std::string(249, 'z')},  // a 255-byte piece: kept whole, nothing dropped
+        {"Label " + std::string(248, 'z') + '\0', std::string(248, 'z')},  // ... and one whose last byte is a NUL
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +61,47 @@ TEST(WaypointFile, RecordLayout) {
     }
 }
 
+TEST(WaypointFile, RecordOfEveryWidthIsLaidOutByteForByte) {
+    // In place, the fields are copied as fixed-size pieces that overlap and
+    // run past their fields, and later pieces cover what ran past. Every
+    // width of either number text, from the shortest (9 bytes) past the
+    // longest laid out in place (16), and every description length past its
+    // 32-byte copies, must still land each byte where it belongs. The block
+    // holds '#'s first, so a byte left unwritten shows.
+    const auto number = [](std::size_t length) {
+        const bool negative = length % 2 == 0;
+        const std::size_t integer_digits = length - 8 - negative;  // 8: the point and seven decimals
+        return (negative ? "-" : "") + std::string("98765432109").substr(0, integer_digits) + ".1234567";
+    };
+    const auto padded = [](const std::string& text, std::size_t width) {
+        return std::string(width - std::min(text.size(), width), ' ') + text;
+    };
+    const auto field_of = [](const std::string& text) {
+        field_text field{};
+        field.length = text.copy(field.text, sizeof field.text);
+        return field;
+    };
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
+    for (std::size_t latitude_length = 9; latitude_length <= 19; ++latitude_length) {
+        for (std::size_t longitude_length = 9; longitude_length <= 19; ++longitude_length) {
+            const std::string latitude = number(latitude_length);
+            const std::string longitude = number(longitude_length);
+            const field_text latitude_text = field_of(latitude);
+            const field_text longitude_text = field_of(longitude);
+            for (std::size_t description_length = 0; description_length <= letters.size(); ++description_length) {
+                const std::string_view description = std::string_view(letters).substr(0, description_length);
+                const std::string record = "W  _      N" + padded(latitude, 10) + " E" + padded(longitude, 11) +
+                                           " 01-JAN-00 00:00:00     0 " + std::string(description) + "\r\n";
+                ASSERT_EQ(written_bytes([&](crlf_output& o) {
+                              std::memset(o.block, '#', sizeof o.block);
+                              write_waypoint_record_texts(o, latitude_text, longitude_text, description);
+                          }),
+                          record);
+            }
+        }
+    }
+}
+
 // The writes that carry `text` through the block output: 4096 bytes each, the
 // last one fewer, every LF then written as CR LF.
 std::vector<std::string> writes_in_blocks(std::string_view text) {
@@ -110,6 +153,23 @@ TEST(WaypointFile, RecordOfAnyLengthIsWrittenWholeAnywhereInTheBlock) {
             }
         }
     }
+}
+
+TEST(WaypointFileDeathTest, DescriptionLongerThanALabelStopsTheToolInEveryBuild) {
+    // Past the writer's precondition, where the record would be laid out in
+    // its buffer of the longest record: with numbers of 310 digits, and with
+    // short ones at the block's end. The tool stops instead of running past
+    // the buffer, in a Release build too (a Debug build's assertion stops it
+    // sooner).
+    const std::string one_too_many(label_max_length + 1, 'd');
+    EXPECT_DEATH_IF_SUPPORTED(
+        written_bytes([&](crlf_output& o) { write_waypoint_record(o, -1e308, 1e308, one_too_many); }), "");
+    const std::string far_too_many(3000, 'd');
+    EXPECT_DEATH_IF_SUPPORTED(written_bytes([&](crlf_output& o) {
+                                  put_text(o, std::string(output_block_size - 10, 'x'));
+                                  write_waypoint_record(o, 35.5, 139.5, far_too_many);
+                              }),
+                              "");
 }
 
 }  // namespace

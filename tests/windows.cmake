@@ -151,17 +151,24 @@ set_tests_properties(PlatformWindows.ConsoleIsATerminalOnAPseudoTerminal PROPERT
 # end_to_end_test, built for Linux as a nested project (linux_end_to_end/):
 # it spawns the tool with the command in QOLT2WPT_TOOL_COMMAND, here Wine and
 # qolt2wpt.exe, and expects the very bytes it expects of the Linux build.
-include(ExternalProject)
+# Configured when its cache is missing or the command below changes, and
+# built with every build, which rebuilds what its sources changed. (Not with
+# ExternalProject, which in CMake 3.25 takes a ':' in the build folder's
+# path for a list separator.)
 set(qolt2wpt_host_dir ${CMAKE_BINARY_DIR}/linux-end-to-end)
 set(qolt2wpt_host_test ${qolt2wpt_host_dir}/end_to_end_test)
-ExternalProject_Add(linux_end_to_end_test
-  SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/linux_end_to_end
-  BINARY_DIR ${qolt2wpt_host_dir}
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Debug -DQOLT2WPT_WERROR=${QOLT2WPT_WERROR}
-             -DQOLT2WPT_TOOL_PATH=$<TARGET_FILE:qolt2wpt>
-  BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${qolt2wpt_host_test}
-  INSTALL_COMMAND "")
+add_custom_command(
+  OUTPUT ${qolt2wpt_host_dir}/CMakeCache.txt
+  COMMAND ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_SOURCE_DIR}/linux_end_to_end -B ${qolt2wpt_host_dir} -G ${CMAKE_GENERATOR}
+          -DCMAKE_BUILD_TYPE=Debug -DQOLT2WPT_WERROR=${QOLT2WPT_WERROR} -DQOLT2WPT_TOOL_PATH=$<TARGET_FILE:qolt2wpt>
+  COMMENT "Configuring end_to_end_test for Linux in ${qolt2wpt_host_dir}"
+  VERBATIM)
+add_custom_target(linux_end_to_end_test ALL
+  COMMAND ${CMAKE_COMMAND} --build ${qolt2wpt_host_dir}
+  DEPENDS ${qolt2wpt_host_dir}/CMakeCache.txt
+  BYPRODUCTS ${qolt2wpt_host_test}
+  COMMENT "Building end_to_end_test for Linux"
+  VERBATIM)
 
 # Each of its cases becomes a CTest test, listed when CTest starts.
 string(JOIN " " qolt2wpt_tool_command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:qolt2wpt>)

@@ -7,12 +7,13 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <type_traits>
 
 namespace qolt2wpt::testing_support {
 
 // How many seeded random inputs each random family of the tests draws:
-// QOLT2WPT_DIFFERENTIAL_CASES when set (the long run sets 1,250,000), else
-// 20,000.
+// QOLT2WPT_DIFFERENTIAL_CASES when set (the long run of tests/CMakeLists.txt
+// sets it), else 20,000.
 inline long cases_per_family() {
     const char* setting = std::getenv("QOLT2WPT_DIFFERENTIAL_CASES");
     return setting != nullptr ? std::atol(setting) : 20000;
@@ -24,13 +25,12 @@ class random_draws {
 public:
     explicit random_draws(std::uint64_t seed) : random_(seed) {}
 
-    // A number from `low` to `high`, both included.
-    std::size_t pick(std::size_t low, std::size_t high) {
-        return std::uniform_int_distribution<std::size_t>(low, high)(random_);
+    // A number from `low` to `high`, both included: a size unless another
+    // type is named (pick<long>(-3, 3) for either sign).
+    template <typename Integer = std::size_t>
+    Integer pick(std::type_identity_t<Integer> low, std::type_identity_t<Integer> high) {
+        return std::uniform_int_distribution<Integer>(low, high)(random_);
     }
-
-    // A number from `low` to `high`, both included, of either sign.
-    long pick_signed(long low, long high) { return std::uniform_int_distribution<long>(low, high)(random_); }
 
     // A real number from `low` up to, not including, `high`.
     double uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
