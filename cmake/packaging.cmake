@@ -14,12 +14,14 @@ set(QOLT2WPT_PACKAGE_MAINTAINER "qolt2wpt maintainers <maintainers@qolt2wpt.inva
 #   (man/ja/qolt2wpt.1 is the Japanese page of qolt2wpt in section 1), in
 #   the .deb only, where man finds them;
 # - the samples, from examples/: a point list (NAME.qOLT.txt) with the
-#   waypoint file it converts to (NAME.wpt).
+#   waypoint file it converts to (NAME.wpt), or with the checker's report
+#   of it, in English and Japanese (NAME.report.txt, NAME.report.ja.txt).
 # Each package holds the user's guides (docs/guide.*.txt), not the
 # developers' README.
-set(QOLT2WPT_PACKAGE_PROGRAMS qolt2wpt)
-set(QOLT2WPT_MANUAL_PAGES qolt2wpt.1 ja/qolt2wpt.1)
-set(QOLT2WPT_SAMPLES examples/tokyo.qOLT.txt examples/tokyo.wpt)
+set(QOLT2WPT_PACKAGE_PROGRAMS qolt2wpt qolt2wpt-check)
+set(QOLT2WPT_MANUAL_PAGES qolt2wpt.1 ja/qolt2wpt.1 qolt2wpt-check.1 ja/qolt2wpt-check.1)
+set(QOLT2WPT_SAMPLES examples/tokyo.qOLT.txt examples/tokyo.wpt examples/traps.qOLT.txt examples/traps.report.txt
+                     examples/traps.report.ja.txt)
 
 # The files made for the packages in the build, from the sources in the
 # repository, so that the same sources always give the same bytes: the
@@ -58,10 +60,10 @@ if(WIN32)
   # guide in Japanese (readme.txt, the name such tools' guides have there)
   # and in English, the licence, and the samples in a folder of their own.
   # The guides as UTF-8 with a byte order mark and CR LF line ends, which
-  # Notepad shows correctly on Windows 7 to 11; the licence and the sample
-  # point lists with CR LF, as a Windows editor saves them (the tool reads
-  # either line end); the waypoint files as they are, with the CR LF the
-  # tool writes.
+  # Notepad shows correctly on Windows 7 to 11, and so the checker's reports
+  # too; the licence and the sample point lists with CR LF, as a Windows
+  # editor saves them (the tool reads either line end); the waypoint files
+  # as they are, with the CR LF the tool writes.
   install(TARGETS ${QOLT2WPT_PACKAGE_PROGRAMS} RUNTIME DESTINATION .)
   # The linker writes the time of the link into an .exe's header, which no
   # Windows reads back (the version resource tells the version): zero
@@ -79,6 +81,9 @@ if(WIN32)
     cmake_path(GET sample FILENAME name)
     if(name MATCHES "\\.qOLT\\.txt$")
       qolt2wpt_package_text(${sample} sample/${name} -DLINE_ENDS=CRLF)
+      install(FILES ${QOLT2WPT_PACKAGE_FILES_DIR}/sample/${name} DESTINATION sample)
+    elseif(name MATCHES "\\.report(\\.[a-z]+)?\\.txt$")
+      qolt2wpt_package_text(${sample} sample/${name} -DLINE_ENDS=CRLF -DBYTE_ORDER_MARK=ON)
       install(FILES ${QOLT2WPT_PACKAGE_FILES_DIR}/sample/${name} DESTINATION sample)
     else()
       install(FILES ${sample} DESTINATION sample)
@@ -160,8 +165,12 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "read it on a UTF-8 terminal, start the tool with luit:\n"
        "  luit -encoding SJIS -- qolt2wpt\n"
        "\n"
-       "The user's guide, in English (README) and Japanese (README.ja), and a\n"
-       "sample point list are in /usr/share/doc/qolt2wpt.")
+       "qolt2wpt-check tells, line by line, what qolt2wpt will make of a point\n"
+       "list where that differs from what the list says: a dropped last line, a\n"
+       "number read from the wrong byte, a lost minus sign.\n"
+       "\n"
+       "The user's guide, in English (README) and Japanese (README.ja), and\n"
+       "sample point lists are in /usr/share/doc/qolt2wpt.")
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
 

@@ -19,11 +19,8 @@
 #              -P check_checker_docs.cmake
 cmake_minimum_required(VERSION 3.25)
 
-foreach(argument DOC REPORT RULES RULE_IDS)
-  if(NOT DEFINED ${argument})
-    message(FATAL_ERROR "check_checker_docs.cmake needs -D${argument}=...")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/script_arguments.cmake)
+require_script_arguments(DOC REPORT RULES RULE_IDS)
 
 # Texts are handled whole, or split into CMake lists: ";" and the square
 # brackets, which would split or join list items, stand in as markers.

@@ -1,7 +1,9 @@
 # Makes the .deb from this build into WORK_DIR and checks what a user gets:
 # exactly the expected files with their modes, a Depends field, the guides,
-# the manual pages and the sample as they are in the repository, and the
-# packaged program converting the packaged sample into the packaged result.
+# the manual pages and the samples as they are in the repository, the
+# packaged converter converting the packaged sample into the packaged
+# result, and the packaged checker reporting the packaged trap list as the
+# packaged report says.
 # And what a rebuild needs: the package made under a umask that would show
 # in its modes and dated by SOURCE_DATE_EPOCH, with its checksum in
 # SHA256SUMS beside it.
@@ -83,6 +85,7 @@ set(expected
   "drwxr-xr-x ./usr/"
   "drwxr-xr-x ./usr/bin/"
   "-rwxr-xr-x ./usr/bin/qolt2wpt"
+  "-rwxr-xr-x ./usr/bin/qolt2wpt-check"
   "drwxr-xr-x ./usr/share/"
   "drwxr-xr-x ./usr/share/doc/"
   "drwxr-xr-x ./usr/share/doc/qolt2wpt/"
@@ -93,14 +96,19 @@ set(expected
   "drwxr-xr-x ./usr/share/doc/qolt2wpt/examples/"
   "-rw-r--r-- ./usr/share/doc/qolt2wpt/examples/tokyo.qOLT.txt"
   "-rw-r--r-- ./usr/share/doc/qolt2wpt/examples/tokyo.wpt"
+  "-rw-r--r-- ./usr/share/doc/qolt2wpt/examples/traps.qOLT.txt"
+  "-rw-r--r-- ./usr/share/doc/qolt2wpt/examples/traps.report.ja.txt"
+  "-rw-r--r-- ./usr/share/doc/qolt2wpt/examples/traps.report.txt"
   "drwxr-xr-x ./usr/share/lintian/"
   "drwxr-xr-x ./usr/share/lintian/overrides/"
   "-rw-r--r-- ./usr/share/lintian/overrides/qolt2wpt"
   "drwxr-xr-x ./usr/share/man/"
   "drwxr-xr-x ./usr/share/man/ja/"
   "drwxr-xr-x ./usr/share/man/ja/man1/"
+  "-rw-r--r-- ./usr/share/man/ja/man1/qolt2wpt-check.1.gz"
   "-rw-r--r-- ./usr/share/man/ja/man1/qolt2wpt.1.gz"
   "drwxr-xr-x ./usr/share/man/man1/"
+  "-rw-r--r-- ./usr/share/man/man1/qolt2wpt-check.1.gz"
   "-rw-r--r-- ./usr/share/man/man1/qolt2wpt.1.gz")
 run(listing ${DPKG_DEB} --contents ${packages})
 string(REGEX REPLACE "\n$" "" listing "${listing}")
@@ -171,8 +179,13 @@ check_copied(docs/guide.en.txt ${doc}/README)
 check_copied(docs/guide.ja.txt ${doc}/README.ja)
 check_copied(examples/tokyo.qOLT.txt ${doc}/examples/tokyo.qOLT.txt)
 check_copied(examples/tokyo.wpt ${doc}/examples/tokyo.wpt)
-check_compressed(man/qolt2wpt.1 usr/share/man/man1/qolt2wpt.1.gz)
-check_compressed(man/ja/qolt2wpt.1 usr/share/man/ja/man1/qolt2wpt.1.gz)
+foreach(name traps.qOLT.txt traps.report.txt traps.report.ja.txt)
+  check_copied(examples/${name} ${doc}/examples/${name})
+endforeach()
+foreach(page qolt2wpt.1 ja/qolt2wpt.1 qolt2wpt-check.1 ja/qolt2wpt-check.1)
+  cmake_path(GET page PARENT_PATH language)
+  check_compressed(man/${page} usr/share/man/${language}/man1/${page}.gz)
+endforeach()
 
 # The packaged program, stripped as it is shipped, converts the packaged
 # sample into the packaged waypoint file.
@@ -184,6 +197,20 @@ if(EXISTS ${root}/usr/bin/qolt2wpt AND EXISTS ${root}/${doc}/examples/tokyo.wpt)
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(NOT status EQUAL 0)
     fail("The packaged program does not convert the packaged sample into the packaged result:\n${output}")
+  endif()
+endif()
+
+# The packaged checker, where the sample lies, gives the packaged report
+# (in English, under an English UTF-8 locale) and the status of a list with
+# warnings.
+if(EXISTS ${root}/usr/bin/qolt2wpt-check AND EXISTS ${root}/${doc}/examples/traps.report.txt)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 ${root}/usr/bin/qolt2wpt-check traps.qOLT.txt
+                  WORKING_DIRECTORY ${root}/${doc}/examples
+                  RESULT_VARIABLE status OUTPUT_VARIABLE report ERROR_VARIABLE errors)
+  file(READ ${root}/${doc}/examples/traps.report.txt expected_report)
+  if(NOT status EQUAL 1 OR NOT report STREQUAL expected_report)
+    fail("The packaged checker does not report the packaged traps.qOLT.txt as traps.report.txt (status ${status}):\n"
+         "${report}${errors}")
   endif()
 endif()
 

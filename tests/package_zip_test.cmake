@@ -36,11 +36,15 @@ endif()
 set(expected
   "-rw-r--r-- ${top}/LICENSE.txt"
   "-rwxr-xr-x ${top}/qolt2wpt.exe"
+  "-rwxr-xr-x ${top}/qolt2wpt-check.exe"
   "-rw-r--r-- ${top}/readme.txt"
   "-rw-r--r-- ${top}/readme_en.txt"
   "drwxr-xr-x ${top}/sample/"
   "-rw-r--r-- ${top}/sample/tokyo.qOLT.txt"
-  "-rw-r--r-- ${top}/sample/tokyo.wpt")
+  "-rw-r--r-- ${top}/sample/tokyo.wpt"
+  "-rw-r--r-- ${top}/sample/traps.qOLT.txt"
+  "-rw-r--r-- ${top}/sample/traps.report.ja.txt"
+  "-rw-r--r-- ${top}/sample/traps.report.txt")
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar tvf ${package} RESULT_VARIABLE status OUTPUT_VARIABLE listing)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake -E tar tvf ${package} exited with status ${status}")
@@ -126,6 +130,18 @@ check_text(readme.txt docs/guide.ja.txt BYTE_ORDER_MARK)
 check_text(readme_en.txt docs/guide.en.txt BYTE_ORDER_MARK)
 check_text(LICENSE.txt LICENSE)
 check_text(sample/tokyo.qOLT.txt examples/tokyo.qOLT.txt)
+check_text(sample/traps.report.txt examples/traps.report.txt BYTE_ORDER_MARK)
+check_text(sample/traps.report.ja.txt examples/traps.report.ja.txt BYTE_ORDER_MARK)
+# The trap list keeps its traps: its CR alone and its last line without a
+# line end; only each LF became CR LF.
+if(EXISTS ${root}/sample/traps.qOLT.txt)
+  read_bytes(${root}/sample/traps.qOLT.txt bytes)
+  read_bytes(${SOURCE_DIR}/examples/traps.qOLT.txt source_bytes)
+  string(REPLACE "0a " "0d 0a " source_bytes "${source_bytes}")
+  if(NOT bytes STREQUAL source_bytes)
+    fail("sample/traps.qOLT.txt is not examples/traps.qOLT.txt with each LF as CR LF")
+  endif()
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${root}/sample/tokyo.wpt ${SOURCE_DIR}/examples/tokyo.wpt
                 RESULT_VARIABLE differs)
 if(differs)
@@ -145,4 +161,20 @@ if(EXISTS ${root}/qolt2wpt.exe AND EXISTS ${root}/sample/tokyo.wpt)
   endif()
 endif()
 
-finish_checks("${package}: entries, texts and the sample's conversion under Wine as expected")
+# The checker from the .zip, under Wine, as a user who drops a list on it:
+# the list's summary, and the status that says whether it has warnings.
+function(check_sample_list list expected_status)
+  if(NOT EXISTS ${root}/qolt2wpt-check.exe)
+    return()
+  endif()
+  execute_process(COMMAND ${WINE} ${root}/qolt2wpt-check.exe ${root}/sample/${list}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT status EQUAL expected_status OR NOT output MATCHES "${list}: ")
+    fail("qolt2wpt-check.exe from the .zip gives status ${status}, not ${expected_status}, for sample/${list}:\n"
+         "${output}")
+  endif()
+endfunction()
+check_sample_list(traps.qOLT.txt 1)
+check_sample_list(tokyo.qOLT.txt 0)
+
+finish_checks("${package}: entries, texts, the sample's conversion and check under Wine as expected")

@@ -148,36 +148,41 @@ add_test(NAME PlatformWindows.ConsoleIsATerminalOnAPseudoTerminal
 set_tests_properties(PlatformWindows.ConsoleIsATerminalOnAPseudoTerminal PROPERTIES
   ENVIRONMENT QOLT2WPT_CONSOLE_EXPECTED=1 FIXTURES_REQUIRED WineServer)
 
-# end_to_end_test, built for Linux as a nested project (linux_end_to_end/):
-# it spawns the tool with the command in QOLT2WPT_TOOL_COMMAND, here Wine and
-# qolt2wpt.exe, and expects the very bytes it expects of the Linux build.
+# end_to_end_test and check_end_to_end_test, built for Linux as a nested
+# project (linux_end_to_end/): they spawn the programs with the commands in
+# QOLT2WPT_TOOL_COMMAND and QOLT2WPT_CHECK_COMMAND, here Wine and the .exe
+# files, and expect the very bytes they expect of the Linux build (the
+# checker's report in the language and code page of the Windows).
 # Configured when its cache is missing or the command below changes, and
 # built with every build, which rebuilds what its sources changed. (Not with
 # ExternalProject, which in CMake 3.25 takes a ':' in the build folder's
 # path for a list separator.)
 set(qolt2wpt_host_dir ${CMAKE_BINARY_DIR}/linux-end-to-end)
-set(qolt2wpt_host_test ${qolt2wpt_host_dir}/end_to_end_test)
+set(qolt2wpt_host_tests ${qolt2wpt_host_dir}/end_to_end_test ${qolt2wpt_host_dir}/check_end_to_end_test)
 add_custom_command(
   OUTPUT ${qolt2wpt_host_dir}/CMakeCache.txt
   COMMAND ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_SOURCE_DIR}/linux_end_to_end -B ${qolt2wpt_host_dir} -G ${CMAKE_GENERATOR}
           -DCMAKE_BUILD_TYPE=Debug -DQOLT2WPT_WERROR=${QOLT2WPT_WERROR} -DQOLT2WPT_TOOL_PATH=$<TARGET_FILE:qolt2wpt>
-  COMMENT "Configuring end_to_end_test for Linux in ${qolt2wpt_host_dir}"
+          -DQOLT2WPT_CHECK_PATH=$<TARGET_FILE:qolt2wpt-check> -DQOLT2WPT_VERSION=${PROJECT_VERSION}
+  COMMENT "Configuring the end-to-end tests for Linux in ${qolt2wpt_host_dir}"
   VERBATIM)
 add_custom_target(linux_end_to_end_test ALL
   COMMAND ${CMAKE_COMMAND} --build ${qolt2wpt_host_dir}
   DEPENDS ${qolt2wpt_host_dir}/CMakeCache.txt
-  BYPRODUCTS ${qolt2wpt_host_test}
-  COMMENT "Building end_to_end_test for Linux"
+  BYPRODUCTS ${qolt2wpt_host_tests}
+  COMMENT "Building the end-to-end tests for Linux"
   VERBATIM)
 
-# Each of its cases becomes a CTest test, listed when CTest starts.
+# Each of their cases becomes a CTest test, listed when CTest starts.
 string(JOIN " " qolt2wpt_tool_command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:qolt2wpt>)
+string(JOIN " " qolt2wpt_check_command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:qolt2wpt-check>)
 file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/wine_end_to_end_tests_include.cmake CONTENT
-"set(HOST_TEST [==[${qolt2wpt_host_test}]==])
-set(TOOL_COMMAND [==[${qolt2wpt_tool_command}]==])
-set(ANSI_CODE_PAGE [==[${QOLT2WPT_WINE_ANSI_CODE_PAGE}]==])
+"set(ANSI_CODE_PAGE [==[${QOLT2WPT_WINE_ANSI_CODE_PAGE}]==])
 set(FIXTURE WineServer)
 include([==[${CMAKE_CURRENT_SOURCE_DIR}/wine_end_to_end_tests.cmake]==])
+add_wine_host_tests([==[${qolt2wpt_host_dir}/end_to_end_test]==] QOLT2WPT_TOOL_COMMAND [==[${qolt2wpt_tool_command}]==])
+add_wine_host_tests([==[${qolt2wpt_host_dir}/check_end_to_end_test]==] QOLT2WPT_CHECK_COMMAND
+                    [==[${qolt2wpt_check_command}]==])
 ")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/wine_end_to_end_tests_include.cmake)
 
