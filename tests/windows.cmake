@@ -148,6 +148,14 @@ add_test(NAME PlatformWindows.ConsoleIsATerminalOnAPseudoTerminal
 set_tests_properties(PlatformWindows.ConsoleIsATerminalOnAPseudoTerminal PROPERTIES
   ENVIRONMENT QOLT2WPT_CONSOLE_EXPECTED=1 FIXTURES_REQUIRED WineServer)
 
+# In a console window of its own, the checker waits for Enter before it ends.
+string(JOIN " " qolt2wpt_window_test_command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:qolt2wpt-check>
+       ${PROJECT_SOURCE_DIR}/examples/tokyo.qOLT.txt)
+add_test(NAME CheckerWindow.WaitsForEnterInAConsoleOfItsOwn
+         COMMAND ${CMAKE_COMMAND} -DSCRIPT=${QOLT2WPT_SCRIPT} "-DCOMMAND=${qolt2wpt_window_test_command}"
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/checker_window_test.cmake)
+set_tests_properties(CheckerWindow.WaitsForEnterInAConsoleOfItsOwn PROPERTIES FIXTURES_REQUIRED WineServer)
+
 # end_to_end_test and check_end_to_end_test, built for Linux as a nested
 # project (linux_end_to_end/): they spawn the programs with the commands in
 # QOLT2WPT_TOOL_COMMAND and QOLT2WPT_CHECK_COMMAND, here Wine and the .exe
