@@ -125,8 +125,15 @@ int check_files(const writers& out, const command_line& arguments) {
             options_end = true;
             continue;
         }
-        if (argument.data() != name) std::memcpy(name, argument.data(), argument.size() + 1);
-        const int file_status = check_file(out, name, argument.size());
+        int file_status = exit_trouble;
+        if (argument.size() >= argument_capacity) {
+            // Longer than any path a system takes (Linux passes arguments of
+            // up to 128 KiB): no file has that name.
+            write_cannot_open(out.errors, argument);
+        } else {
+            if (argument.data() != name) std::memcpy(name, argument.data(), argument.size() + 1);
+            file_status = check_file(out, name, argument.size());
+        }
         status = file_status > status ? file_status : status;
         ++files;
     }

@@ -181,6 +181,13 @@ TEST(CheckEndToEnd, ExitStatusSaysWhetherAnyListHasAWarning) {
                       written("qolt2wpt-check " QOLT2WPT_VERSION "\n", "qolt2wpt-check " QOLT2WPT_VERSION "\n"));
         }
     }
+    // A name longer than any path (Linux passes arguments of up to 128 KiB,
+    // Windows command lines hold 32767 characters): no such file.
+    if (!on_windows()) {
+        const check_result result = run_checker(dir.path(), {std::string(120000, 'a')});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_TRUE(result.errors.ends_with("a: error: cannot open the file\n"));
+    }
     // And it never wrote anything.
     EXPECT_EQ(list_tree(dir.path()),
               (std::vector<std::string>{"clean.qOLT.txt", "folder", "noted.qOLT.txt", "trap.qOLT.txt"}));
