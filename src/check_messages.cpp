@@ -527,9 +527,9 @@ void write_unknown_option(const report_writer& out, std::string_view option) noe
     out.end_line(out.context);
 }
 
-void write_usage(const report_writer& out, bool drop_hint) noexcept {
+void write_usage(const report_writer& out, bool with_drop_hint) noexcept {
     write_lines(out, in_language(out, usage));
-    if (drop_hint) write_lines(out, in_language(out, qolt2wpt::drop_hint));
+    if (with_drop_hint) write_lines(out, in_language(out, drop_hint));
 }
 
 void write_version(const report_writer& out, std::string_view version) noexcept {

@@ -48,8 +48,8 @@ void write_read_failed(const report_writer& out, std::string_view file_name) noe
 // "qolt2wpt-check: error: unknown option OPTION (see --help)".
 void write_unknown_option(const report_writer& out, std::string_view option) noexcept;
 
-// How to call the checker; with `drop_hint`, how to drop lists on the .exe.
-void write_usage(const report_writer& out, bool drop_hint) noexcept;
+// How to call the checker; with `with_drop_hint`, how to drop lists on the .exe.
+void write_usage(const report_writer& out, bool with_drop_hint) noexcept;
 
 // "qolt2wpt-check VERSION".
 void write_version(const report_writer& out, std::string_view version) noexcept;

@@ -29,10 +29,10 @@ bool is_space_or_tab(char c) { return c == ' ' || c == '\t'; }
 // (code page 932 or UTF-8): the full-width forms of the digits, letters and
 // signs, the full-width space, and the minus sign U+2212; 0 for any other.
 char ascii_of_full_width(std::string_view character, text_encoding encoding) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(character[i]); };
+    const auto byte = [&](std::size_t i) { return unsigned{static_cast<unsigned char>(character[i])}; };
     if (encoding == text_encoding::shift_jis) {
         if (character.size() != 2) return 0;
-        const unsigned code = byte(0) << 8 | byte(1);
+        const unsigned code = byte(0) << 8u | byte(1);
         if (code >= 0x824F && code <= 0x8258) return static_cast<char>('0' + (code - 0x824F));
         if (code >= 0x8260 && code <= 0x8279) return static_cast<char>('A' + (code - 0x8260));
         if (code >= 0x8281 && code <= 0x829A) return static_cast<char>('a' + (code - 0x8281));

@@ -40,7 +40,6 @@ struct list_state {
 };
 
 // The two coordinates of a finding: bit 0 the latitude, bit 1 the longitude.
-constexpr unsigned latitude_bit = 1;
 constexpr unsigned both_coordinates = 3;
 constexpr unsigned bit_of(std::size_t coordinate) { return 1u << coordinate; }
 
