@@ -1,5 +1,6 @@
 #include "check_messages.hpp"
 
+#include <array>
 #include <charconv>
 
 namespace qolt2wpt {
@@ -395,9 +396,8 @@ void write_shown(const report_writer& out, std::string_view text, text_encoding 
             continue;
         }
         if (run > 0) out.write_text(out.context, text.substr(0, run), encoding);
-        constexpr char hex[] = "0123456789ABCDEF";
-        const char escaped[4] = {'\\', 'x', hex[first >> 4], hex[first & 0x0F]};
-        write_ascii(out, {escaped, sizeof escaped});
+        const std::array<char, 4> escaped = escaped_byte(first);
+        write_ascii(out, {escaped.data(), escaped.size()});
         text.remove_prefix(run + 1);
         run = 0;
     }

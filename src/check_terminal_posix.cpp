@@ -4,6 +4,7 @@
 #include "check_terminal.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -76,11 +77,9 @@ void append(terminal_stream& stream, std::string_view bytes) {
 
 // A character the locale's encoding cannot show, as its bytes in "\xHH".
 void append_escaped(terminal_stream& stream, std::string_view bytes) {
-    constexpr char hex[] = "0123456789ABCDEF";
     for (const char c : bytes) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        const char escaped[4] = {'\\', 'x', hex[byte >> 4], hex[byte & 0x0F]};
-        append(stream, {escaped, sizeof escaped});
+        const std::array<char, 4> escaped = escaped_byte(static_cast<unsigned char>(c));
+        append(stream, {escaped.data(), escaped.size()});
     }
 }
 

@@ -70,4 +70,9 @@ text_encoding guess_encoding(std::string_view text) noexcept {
     return is_utf8_beyond_ascii(text) ? text_encoding::utf8 : text_encoding::shift_jis;
 }
 
+std::array<char, 4> escaped_byte(unsigned char byte) noexcept {
+    constexpr char hex[] = "0123456789ABCDEF";
+    return {'\\', 'x', hex[byte >> 4], hex[byte & 0x0F]};
+}
+
 }  // namespace qolt2wpt

@@ -4,6 +4,7 @@
 // them. Works on the caller's bytes: nothing allocates or throws.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -40,5 +41,10 @@ bool is_utf8_beyond_ascii(std::string_view text) noexcept;
 // The encoding a label or a line is read in: UTF-8 when is_utf8_beyond_ascii
 // holds, else Shift_JIS, the point list's own encoding.
 text_encoding guess_encoding(std::string_view text) noexcept;
+
+// A byte as the report shows one that no screen should get (a control byte,
+// a byte that starts no character, one the terminal's encoding lacks):
+// "\xHH", upper-case hex. Example: 0x0D -> "\x0D".
+std::array<char, 4> escaped_byte(unsigned char byte) noexcept;
 
 }  // namespace qolt2wpt
